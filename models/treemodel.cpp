@@ -1,0 +1,253 @@
+#include "treemodel.h"
+#include "treemodel_p.h"
+#include "treemodelrootnode_p.h"
+#include "treenode.h"
+#include "treenode_p.h"
+
+namespace Pl {
+
+TreeModelPrivate::TreeModelPrivate(TreeModel *q)
+    : q_ptr(q)
+{
+    rebuildRoleNames();
+}
+
+TreeModelPrivate::~TreeModelPrivate() = default;
+
+void TreeModelPrivate::rebuildRoleNames()
+{
+    roleNameTable = q_ptr->QAbstractItemModel::roleNames();
+    int role = Qt::UserRole;
+    for (const QByteArray &name : std::as_const(roles))
+        roleNameTable.insert(++role, name);
+}
+
+static TreeNode *nodeOf(const QModelIndex &index)
+{
+    return static_cast<TreeNode *>(index.internalPointer());
+}
+
+/*!
+    \class Pl::TreeModel
+    \inmodule PLModels
+    \brief The TreeModel class presents a tree of TreeNode objects as a
+    one-column item model.
+
+    The model owns an invisible root node, rootNode(), whose children are its
+    top-level rows; the rows under an index are the children of the node that
+    the index designates. The model keeps no data of its own: every question
+    is answered by a node, and every change is made by the node operations,
+    which send the model's row notifications and its dataChanged() signal.
+    The model never resets and never sends layout changes.
+
+    Top-level rows are edited through rootNode() (or, in QML, the default
+    list property \c rootNodes); insertRows(), removeRows() and moveRows()
+    work on the children of a node's index.
+
+    Custom roles are named by roles(): the name at position \e i has the role
+    number Qt::UserRole + 1 + \e i, and a node without a stored value for such
+    a role answers it from its property of the same name.
+
+    \sa TreeNode
+*/
+
+/*!
+    Constructs an empty model with the QObject parent \a parent.
+*/
+TreeModel::TreeModel(QObject *parent)
+    : QAbstractItemModel(parent)
+    , d_record(new TreeModelPrivate(this))
+{
+    d_record->rootNode = new TreeModelRootNode(this);
+}
+
+/*!
+    Destroys the model together with its root node and the root node's QObject
+    children. The tree no longer reports this model from the moment the
+    destruction starts, so nothing is announced to the dying model.
+*/
+TreeModel::~TreeModel()
+{
+    auto *rootRecord = static_cast<TreeModelRootNodePrivate *>(d_record->rootNode->d_func());
+    rootRecord->treeModel = nullptr;
+    delete d_record;
+}
+
+/*!
+    \reimp
+*/
+QModelIndex TreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (!hasIndex(row, column, parent))
+        return {};
+    const TreeNode *parentNode = parent.isValid() ? nodeOf(parent) : d_record->rootNode;
+    TreeNode *child = parentNode ? parentNode->childNode(row) : nullptr;
+    return child ? createIndex(row, column, child) : QModelIndex();
+}
+
+/*!
+    \reimp
+*/
+QModelIndex TreeModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid())
+        return {};
+    const TreeNode *node = nodeOf(child);
+    const TreeNode *parentNode = node ? node->parentNode() : nullptr;
+    return parentNode ? parentNode->modelIndex() : QModelIndex();
+}
+
+/*!
+    \reimp
+*/
+int TreeModel::rowCount(const QModelIndex &parent) const
+{
+    const TreeNode *node = parent.isValid() ? nodeOf(parent) : d_record->rootNode;
+    return node ? int(node->childCount()) : 0;
+}
+
+/*!
+    \reimp
+    The model has one column.
+*/
+int TreeModel::columnCount(const QModelIndex &parent) const
+{
+    Q_UNUSED(parent);
+    return 1;
+}
+
+/*!
+    \reimp
+*/
+bool TreeModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+/*!
+    \reimp
+*/
+QVariant TreeModel::data(const QModelIndex &index, int role) const
+{
+    const TreeNode *node = nodeOf(index);
+    return node ? node->data(role) : QVariant();
+}
+
+/*!
+    \reimp
+    Stores \a value for \a role in the node of \a index; false only for an
+    index without a node.
+*/
+bool TreeModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    TreeNode *node = nodeOf(index);
+    return node && node->setData(value, role);
+}
+
+/*!
+    \reimp
+    Creates \a count new nodes under the node of \a parent, before its row
+    \a row (any other row appends). Returns false, changing nothing, for an
+    invalid \a parent and for a count below 1.
+*/
+bool TreeModel::insertRows(int row, int count, const QModelIndex &parent)
+{
+    TreeNode *node = nodeOf(parent);
+    if (!node || count < 1)
+        return false;
+    node->insertNodes(qsizetype(row), qsizetype(count));
+    return true;
+}
+
+/*!
+    \reimp
+    Removes and deletes \a count children of the node of \a parent from row
+    \a row. Returns false, changing nothing, for an invalid \a parent and for
+    a range that leaves the node's child list.
+*/
+bool TreeModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    TreeNode *node = nodeOf(parent);
+    return node && TreeNodePrivate::get(node)->removeAndDispose(row, count);
+}
+
+/*!
+    \reimp
+    Moves \a count children of the node of \a sourceParent, from row
+    \a sourceRow, to the node of \a destinationParent before its row
+    \a destinationChild, counted before the move.
+*/
+bool TreeModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                         const QModelIndex &destinationParent, int destinationChild)
+{
+    TreeNode *source = nodeOf(sourceParent);
+    TreeNode *destination = nodeOf(destinationParent);
+    if (!source || !destination)
+        return false;
+    return source->moveNodes(sourceRow, count, destination, destinationChild);
+}
+
+/*!
+    \reimp
+    Returns Qt's standard role names together with the custom names of roles(),
+    numbered from Qt::UserRole + 1.
+*/
+QHash<int, QByteArray> TreeModel::roleNames() const
+{
+    return d_record->roleNameTable;
+}
+
+/*!
+    Returns the node that \a index designates, or null for the invalid index.
+*/
+TreeNode *TreeModel::node(const QModelIndex &index) const
+{
+    return nodeOf(index);
+}
+
+/*!
+    Returns the invisible root node, whose children are the top-level rows.
+    It lives as long as the model.
+*/
+TreeNode *TreeModel::rootNode() const
+{
+    return d_record->rootNode;
+}
+
+/*!
+    \property Pl::TreeModel::roles
+    \brief the names of the custom roles, numbered from Qt::UserRole + 1.
+
+    Changing the list sends no item-model notification; views that have read
+    roleNames() learn of it through rolesChanged().
+*/
+QByteArrayList TreeModel::roles() const
+{
+    return d_record->roles;
+}
+
+void TreeModel::setRoles(const QByteArrayList &roles)
+{
+    if (d_record->roles == roles)
+        return;
+    d_record->roles = roles;
+    d_record->rebuildRoleNames();
+    Q_EMIT rolesChanged(roles);
+}
+
+QQmlListProperty<TreeNode> TreeModel::rootNodesQml() const
+{
+    return TreeNodePrivate::get(d_record->rootNode)->childNodesProperty;
+}
+
+/*!
+    \fn void Pl::TreeModel::rolesChanged(const QByteArrayList &roles)
+    Emitted when the list of custom role names changes to \a roles.
+*/
+
+/*!
+    \fn Pl::TreeModelPrivate *Pl::TreeModel::d_func()
+    \internal
+*/
+
+} // namespace Pl

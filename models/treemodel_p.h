@@ -1,0 +1,36 @@
+#ifndef PL_TREEMODEL_P_H
+#define PL_TREEMODEL_P_H
+
+//
+//  W A R N I N G
+//  -------------
+//
+// This file is not part of the PLModels API. It exists purely as an
+// implementation detail. This header file may change from version to
+// version without notice, or even be removed.
+//
+
+#include "treemodel.h"
+
+#include <QtCore/qhash.h>
+
+namespace Pl {
+
+class PLMODELS_EXPORT TreeModelPrivate
+{
+public:
+    explicit TreeModelPrivate(TreeModel *q);
+    virtual ~TreeModelPrivate();
+
+    void rebuildRoleNames();
+
+    TreeModel *q_ptr;
+    TreeNode *rootNode = nullptr;
+    QByteArrayList roles;
+    // Built from roles whenever they change; handed out as shared copies.
+    QHash<int, QByteArray> roleNameTable;
+};
+
+} // namespace Pl
+
+#endif // PL_TREEMODEL_P_H

@@ -1,0 +1,687 @@
+#include "treenode.h"
+#include "treenode_p.h"
+#include "treenodelistproperty_p.h"
+#include "treemodel.h"
+
+#include <QtCore/qvarlengtharray.h>
+
+namespace Pl {
+
+TreeNodePrivate::TreeNodePrivate(TreeNode *q)
+    : q_ptr(q)
+    , childNodesProperty(TreeNodeListProperty::forNode(q))
+{
+}
+
+TreeNodePrivate::~TreeNodePrivate() = default;
+
+bool TreeNodePrivate::isRootRecord() const
+{
+    return false;
+}
+
+/*
+    Finds the model and the index of this node in one walk up the tree. The
+    index is then built from the top down through the model's index(), so each
+    level costs one row lookup instead of a climb to the root.
+*/
+TreeNodePrivate::Location TreeNodePrivate::locate() const
+{
+    QVarLengthArray<const TreeNode *, 32> chain;
+    const TreeNode *top = q_ptr;
+    while (TreeNode *up = get(top)->parent) {
+        chain.append(top);
+        top = up;
+    }
+
+    Location location;
+    location.model = top->model();
+    if (!location.model)
+        return location;
+    for (qsizetype level = chain.size() - 1; level >= 0; --level) {
+        const qsizetype row = get(chain.at(level))->rowInParent();
+        location.index = location.model->index(int(row), 0, location.index);
+    }
+    return location;
+}
+
+TreeNode *TreeNodePrivate::topmostNode() const
+{
+    TreeNode *top = q_ptr;
+    while (TreeNode *up = get(top)->parent)
+        top = up;
+    return top;
+}
+
+/*
+    The row hint is trusted only after it has been checked against the
+    parent's list; a stale hint renumbers the whole sibling list once, which
+    pays for itself over the lookups that follow an edit.
+*/
+qsizetype TreeNodePrivate::rowInParent() const
+{
+    if (!parent)
+        return -1;
+    const TreeNodePrivate *parentRecord = get(parent);
+    const QList<TreeNode *> &siblings = parentRecord->children;
+    if (rowHint >= 0 && rowHint < siblings.size() && siblings.at(rowHint) == q_ptr)
+        return rowHint;
+    parentRecord->refreshRowHints(0);
+    if (rowHint >= 0 && rowHint < siblings.size() && siblings.at(rowHint) == q_ptr)
+        return rowHint;
+    return -1;
+}
+
+void TreeNodePrivate::refreshRowHints(qsizetype first) const
+{
+    for (qsizetype row = first; row < children.size(); ++row)
+        get(children.at(row))->rowHint = row;
+}
+
+// A node this one may take into its child list, wherever the node stands now:
+// not null, not a model's root node, and neither this node nor an ancestor.
+bool TreeNodePrivate::canAdopt(const TreeNode *node) const
+{
+    if (!node || get(node)->isRootRecord())
+        return false;
+    for (const TreeNode *up = q_ptr; up; up = get(up)->parent) {
+        if (up == node)
+            return false;
+    }
+    return true;
+}
+
+bool TreeNodePrivate::insert(const QList<TreeNode *> &nodes, qsizetype index)
+{
+    if (nodes.isEmpty())
+        return false;
+
+    // Each accepted node is marked with this node as its parent while the
+    // list is checked, so that a node listed twice is caught as standing in
+    // a list already. A detached node can only be an ancestor of this node
+    // by being the top of its tree.
+    const TreeNode *top = topmostNode();
+    qsizetype marked = 0;
+    for (TreeNode *node : nodes) {
+        if (!node || get(node)->parent || node == top || get(node)->isRootRecord())
+            break;
+        get(node)->parent = q_ptr;
+        ++marked;
+    }
+    for (qsizetype i = 0; i < marked; ++i)
+        get(nodes.at(i))->parent = nullptr;
+    if (marked != nodes.size())
+        return false;
+
+    const Location location = locate();
+    const qsizetype row = (index >= 0 && index < children.size()) ? index : children.size();
+    if (location.model)
+        location.model->beginInsertRows(location.index, int(row), int(row + nodes.size() - 1));
+    placeNodes(nodes, row);
+    if (location.model)
+        location.model->endInsertRows();
+    return true;
+}
+
+// Puts nodes into the child list at row, in their order, with this node as parent.
+void TreeNodePrivate::placeNodes(const QList<TreeNode *> &nodes, qsizetype row)
+{
+    if (row == children.size()) {
+        children.append(nodes);
+    } else {
+        children.insert(row, nodes.size(), nullptr);
+        std::copy(nodes.cbegin(), nodes.cend(), children.begin() + row);
+    }
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        TreeNodePrivate *record = get(nodes.at(i));
+        record->parent = q_ptr;
+        record->rowHint = row + i;
+    }
+}
+
+/*
+    A negative count takes out every row from index to the end, and exactly
+    those rows are announced. Ranges that leave the list take out nothing.
+*/
+QList<TreeNode *> TreeNodePrivate::takeOut(qsizetype index, qsizetype count)
+{
+    const qsizetype size = children.size();
+    if (index < 0 || index > size)
+        return {};
+    if (count < 0)
+        count = size - index;
+    if (count == 0 || count > size - index)
+        return {};
+
+    const Location location = locate();
+    if (location.model)
+        location.model->beginRemoveRows(location.index, int(index), int(index + count - 1));
+    const QList<TreeNode *> taken = children.mid(index, count);
+    children.remove(index, count);
+    for (TreeNode *node : taken)
+        get(node)->parent = nullptr;
+    if (location.model)
+        location.model->endRemoveRows();
+    return taken;
+}
+
+bool TreeNodePrivate::removeAndDispose(qsizetype index, qsizetype count)
+{
+    const QList<TreeNode *> taken = takeOut(index, count);
+    for (TreeNode *node : taken)
+        node->deleteLater();
+    return !taken.isEmpty();
+}
+
+bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to)
+{
+    if (!destination || from < 0 || count <= 0 || count > children.size() - from)
+        return false;
+    if (isMovedOrBelow(destination, from, count))
+        return false;
+    if (destination == q_ptr)
+        return moveWithinParent(from, count, to);
+    return moveAcrossParents(from, count, destination, to);
+}
+
+// Whether node is one of the children at rows from ... from + count - 1 of
+// this node, or lies below one of them.
+bool TreeNodePrivate::isMovedOrBelow(const TreeNode *node, qsizetype from, qsizetype count) const
+{
+    for (const TreeNode *up = node; up; up = get(up)->parent) {
+        if (get(up)->parent == q_ptr) {
+            const qsizetype row = get(up)->rowInParent();
+            return row >= from && row < from + count;
+        }
+    }
+    return false;
+}
+
+/*
+    Follows the item-model convention: to counts rows before the move, so a
+    block moved down ends at rows to - count ... to - 1, and any to from
+    from to from + count leaves the order as it is. An attached model refuses
+    such a move; without a model there is simply nothing to do.
+*/
+bool TreeNodePrivate::moveWithinParent(qsizetype from, qsizetype count, qsizetype to)
+{
+    const qsizetype size = children.size();
+    const qsizetype announced = (to >= 0 && to < size) ? to : size;
+    const Location location = locate();
+    if (announced >= from && announced <= from + count)
+        return !location.model;
+
+    if (location.model
+        && !location.model->beginMoveRows(location.index, int(from), int(from + count - 1),
+                                          location.index, int(announced))) {
+        return false;
+    }
+    const qsizetype row = announced > from ? announced - count : announced;
+    const QList<TreeNode *> moving = children.mid(from, count);
+    children.remove(from, count);
+    placeNodes(moving, row);
+    if (location.model)
+        location.model->endMoveRows();
+    return true;
+}
+
+/*
+    Within one model the move is one move notification. Between trees of
+    different models, or with a detached side, each model hears only about
+    its own rows: a removal from the source, an insertion into the
+    destination.
+*/
+bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination,
+                                        qsizetype to)
+{
+    TreeNodePrivate *target = get(destination);
+    const qsizetype targetSize = target->children.size();
+    const qsizetype row = (to >= 0 && to < targetSize) ? to : targetSize;
+    const Location source = locate();
+    const Location sink = target->locate();
+
+    if (source.model && source.model == sink.model) {
+        if (!source.model->beginMoveRows(source.index, int(from), int(from + count - 1),
+                                         sink.index, int(row))) {
+            return false;
+        }
+        const QList<TreeNode *> moving = children.mid(from, count);
+        children.remove(from, count);
+        target->placeNodes(moving, row);
+        source.model->endMoveRows();
+        return true;
+    }
+
+    const QList<TreeNode *> moving = takeOut(from, count);
+    const Location landing = target->locate();
+    if (landing.model)
+        landing.model->beginInsertRows(landing.index, int(row), int(row + count - 1));
+    target->placeNodes(moving, row);
+    if (landing.model)
+        landing.model->endInsertRows();
+    return true;
+}
+
+void TreeNodePrivate::reparent(TreeNode *newParent)
+{
+    if (!parent) {
+        if (newParent)
+            get(newParent)->insert({q_ptr}, -1);
+        return;
+    }
+    const qsizetype row = rowInParent();
+    if (!newParent)
+        get(parent)->takeOut(row, 1);
+    else
+        get(parent)->move(row, 1, newParent, -1);
+}
+
+/*
+    A node destroyed while it stands in a tree leaves its parent's list
+    (announced when the tree hangs under a model) and lets go of its
+    children, so that no pointer to it survives. The row leaves before the
+    children are let go: views still walk the subtree while the removal is
+    announced.
+*/
+void TreeNodePrivate::leaveTree()
+{
+    if (parent) {
+        const qsizetype row = rowInParent();
+        if (row >= 0)
+            get(parent)->takeOut(row, 1);
+        parent = nullptr;
+    }
+    for (TreeNode *child : std::as_const(children))
+        get(child)->parent = nullptr;
+    children.clear();
+}
+
+void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
+{
+    TreeNode *q = q_ptr;
+    switch (role) {
+    case Qt::DisplayRole:
+        Q_EMIT q->displayDataChanged(value);
+        break;
+    case Qt::DecorationRole:
+        Q_EMIT q->decorationDataChanged(value);
+        break;
+    case Qt::EditRole:
+        Q_EMIT q->editDataChanged(value);
+        break;
+    case Qt::ToolTipRole:
+        Q_EMIT q->toolTipDataChanged(value);
+        break;
+    case Qt::StatusTipRole:
+        Q_EMIT q->statusTipDataChanged(value);
+        break;
+    case Qt::WhatsThisRole:
+        Q_EMIT q->whatsThisDataChanged(value);
+        break;
+    default:
+        break;
+    }
+}
+
+/*!
+    \class Pl::TreeNode
+    \inmodule PLModels
+    \brief The TreeNode class is one row of a TreeModel: a value per item role,
+    a parent node and an ordered list of child nodes.
+
+    A node that stands in a tree under a TreeModel's root node is \e attached:
+    every change of its values or of its child list reaches the model as the
+    matching item-model notification. A node whose tree hangs under no model is
+    \e detached; it works the same way and notifies no model.
+
+    Tree links never own anything: a node lives by its QObject parent or by
+    whoever created it. Only removeNodes() disposes of the nodes it takes out
+    (with deleteLater()); removeNode(), clear() and setParentNode() with a null
+    parent only detach. A node that is destroyed while it stands in a tree
+    leaves its parent's child list first, announced to an attached model, and
+    its children lose their parent node.
+
+    In QML the type is \c TreeNode; nodes declared inside it become its
+    children, in the order of declaration.
+
+    \sa TreeModel
+*/
+
+/*!
+    Constructs a detached node without values or children, with the QObject
+    parent \a parent.
+*/
+TreeNode::TreeNode(QObject *parent)
+    : TreeNode(parent, new TreeNodePrivate(this))
+{
+}
+
+/*!
+    \internal
+    Constructs a node that adopts the ready-made private record \a d.
+*/
+TreeNode::TreeNode(QObject *parent, TreeNodePrivate *d)
+    : QObject(parent)
+    , d_record(d)
+{
+}
+
+/*!
+    Destroys the node. If it still stands in a tree, it first leaves its
+    parent's child list (announced to an attached model), and its children are
+    left without a parent node. Its QObject children are destroyed with it.
+*/
+TreeNode::~TreeNode()
+{
+    d_record->leaveTree();
+    delete d_record;
+}
+
+/*!
+    Returns the model whose tree this node stands in, or null when the node is
+    detached. A model's root node answers with its model.
+*/
+TreeModel *TreeNode::model() const
+{
+    const TreeNode *top = d_record->topmostNode();
+    return top == this ? nullptr : top->model();
+}
+
+/*!
+    Returns the node in whose child list this node stands, or null for a
+    detached node and for a model's root node.
+*/
+TreeNode *TreeNode::parentNode() const
+{
+    return d_record->parent;
+}
+
+/*!
+    Moves this node to the end of \a parentNode's children, or detaches it
+    when \a parentNode is null (the node is not deleted). When the node has a
+    parent already, this is one move; a request that would make the node its
+    own ancestor is ignored.
+*/
+void TreeNode::setParentNode(TreeNode *parentNode)
+{
+    d_record->reparent(parentNode);
+}
+
+/*!
+    Returns the number of child nodes.
+*/
+qsizetype TreeNode::childCount() const
+{
+    return d_record->children.size();
+}
+
+/*!
+    Returns the child at \a index, or null when \a index is out of range.
+*/
+TreeNode *TreeNode::childNode(qsizetype index) const
+{
+    const QList<TreeNode *> &children = d_record->children;
+    return (index >= 0 && index < children.size()) ? children.at(index) : nullptr;
+}
+
+/*!
+    Returns the child nodes in row order.
+*/
+QList<TreeNode *> TreeNode::childNodes() const
+{
+    return d_record->children;
+}
+
+/*!
+    Returns the row of \a node among this node's children, or -1 when it is
+    not a child of this node.
+*/
+qsizetype TreeNode::indexOf(TreeNode *node) const
+{
+    if (!node || TreeNodePrivate::get(node)->parent != this)
+        return -1;
+    return TreeNodePrivate::get(node)->rowInParent();
+}
+
+/*!
+    Returns the model index that designates this node, or an invalid index for
+    a detached node and for a model's root node.
+*/
+QModelIndex TreeNode::modelIndex() const
+{
+    return d_record->locate().index;
+}
+
+/*!
+    Returns the value stored for \a role. A custom role (Qt::UserRole or
+    above) without a stored value is answered by this node's property named
+    like the role in its model's TreeModel::roleNames(); a detached node has
+    no such names. Otherwise an unset role gives an invalid QVariant.
+*/
+QVariant TreeNode::data(int role) const
+{
+    if (const QVariant *stored = d_record->roleData.find(role))
+        return *stored;
+    if (role < Qt::UserRole)
+        return {};
+    const TreeModel *treeModel = model();
+    if (!treeModel)
+        return {};
+    return property(treeModel->roleNames().value(role).constData());
+}
+
+/*!
+    Stores \a value for \a role. When the value differs from the one stored,
+    an attached node's model emits \l{QAbstractItemModel::}{dataChanged()}
+    for this node and \a role, and then, for the six standard roles, the node
+    emits the role's change signal. A model's root node is no row: it stores
+    the value and emits only its own signal. Always returns true.
+*/
+bool TreeNode::setData(const QVariant &value, int role)
+{
+    if (!d_record->roleData.store(role, value))
+        return true;
+    if (d_record->parent) {
+        const TreeNodePrivate::Location location = d_record->locate();
+        if (location.model)
+            Q_EMIT location.model->dataChanged(location.index, location.index, {role});
+    }
+    d_record->emitRoleSignal(role, value);
+    return true;
+}
+
+/*!
+    \property Pl::TreeNode::display
+    \brief the value of Qt::DisplayRole.
+*/
+QVariant TreeNode::displayData() const
+{
+    return data(Qt::DisplayRole);
+}
+
+void TreeNode::setDisplayData(const QVariant &value)
+{
+    setData(value, Qt::DisplayRole);
+}
+
+/*!
+    \property Pl::TreeNode::decoration
+    \brief the value of Qt::DecorationRole.
+*/
+QVariant TreeNode::decorationData() const
+{
+    return data(Qt::DecorationRole);
+}
+
+void TreeNode::setDecorationData(const QVariant &value)
+{
+    setData(value, Qt::DecorationRole);
+}
+
+/*!
+    \property Pl::TreeNode::edit
+    \brief the value of Qt::EditRole.
+*/
+QVariant TreeNode::editData() const
+{
+    return data(Qt::EditRole);
+}
+
+void TreeNode::setEditData(const QVariant &value)
+{
+    setData(value, Qt::EditRole);
+}
+
+/*!
+    \property Pl::TreeNode::toolTip
+    \brief the value of Qt::ToolTipRole.
+*/
+QVariant TreeNode::toolTipData() const
+{
+    return data(Qt::ToolTipRole);
+}
+
+void TreeNode::setToolTipData(const QVariant &value)
+{
+    setData(value, Qt::ToolTipRole);
+}
+
+/*!
+    \property Pl::TreeNode::statusTip
+    \brief the value of Qt::StatusTipRole.
+*/
+QVariant TreeNode::statusTipData() const
+{
+    return data(Qt::StatusTipRole);
+}
+
+void TreeNode::setStatusTipData(const QVariant &value)
+{
+    setData(value, Qt::StatusTipRole);
+}
+
+/*!
+    \property Pl::TreeNode::whatsThis
+    \brief the value of Qt::WhatsThisRole.
+*/
+QVariant TreeNode::whatsThisData() const
+{
+    return data(Qt::WhatsThisRole);
+}
+
+void TreeNode::setWhatsThisData(const QVariant &value)
+{
+    setData(value, Qt::WhatsThisRole);
+}
+
+/*!
+    Inserts the detached \a node before the child at \a index; any index
+    outside 0 ... childCount() - 1 appends. Null nodes, nodes that stand in a
+    child list, model root nodes and this node's own ancestors are refused.
+*/
+void TreeNode::insertNode(TreeNode *node, qsizetype index)
+{
+    d_record->insert({node}, index);
+}
+
+/*!
+    \overload
+    Inserts \a nodes, in their order, before the child at \a index, announced
+    as one block. If any of them would be refused by insertNode(), none is
+    inserted.
+*/
+void TreeNode::insertNodes(const QList<TreeNode *> &nodes, qsizetype index)
+{
+    d_record->insert(nodes, index);
+}
+
+/*!
+    \overload
+    Creates \a count new nodes, owned by this node as their QObject parent,
+    inserts them before the child at \a index and returns them in row order.
+*/
+QList<TreeNode *> TreeNode::insertNodes(qsizetype index, qsizetype count)
+{
+    QList<TreeNode *> made;
+    if (count <= 0)
+        return made;
+    made.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        made.append(new TreeNode(this));
+    d_record->insert(made, index);
+    return made;
+}
+
+/*!
+    Detaches the child \a node without deleting it and returns the row it
+    had, or -1 when \a node is no child of this node.
+*/
+qsizetype TreeNode::removeNode(TreeNode *node)
+{
+    const qsizetype row = indexOf(node);
+    if (row >= 0)
+        d_record->takeOut(row, 1);
+    return row;
+}
+
+/*!
+    Takes \a count children out from row \a index and deletes them later
+    (deleteLater()). A negative \a count takes out every child from \a index
+    on. A range that leaves the child list removes nothing.
+*/
+void TreeNode::removeNodes(qsizetype index, qsizetype count)
+{
+    d_record->removeAndDispose(index, count);
+}
+
+/*!
+    Detaches all children without deleting them.
+*/
+void TreeNode::clear()
+{
+    d_record->takeOut(0, -1);
+}
+
+/*!
+    Moves \a count children from row \a from to row \a to of this node's list
+    and answers whether they moved. \a to counts rows before the move, as in
+    QAbstractItemModel::moveRows(): moved down, the nodes end at rows
+    \a to - \a count ... \a to - 1; an index outside 0 ... childCount() - 1
+    moves them to the end. A move that leaves the order unchanged is refused
+    by an attached model (false); a detached node answers true.
+*/
+bool TreeNode::moveNode(qsizetype from, qsizetype to, qsizetype count)
+{
+    return d_record->move(from, count, this, to);
+}
+
+/*!
+    Moves \a count children from row \a from to \a destinationParent, before
+    its child at \a to (any other \a to appends), and answers whether they
+    moved. Ranges outside the list, a null destination and destinations at or
+    below a moved node are refused. Within one model this is one move
+    notification; between models the source model sees a removal and the
+    destination model an insertion.
+*/
+bool TreeNode::moveNodes(qsizetype from, qsizetype count, TreeNode *destinationParent, qsizetype to)
+{
+    return d_record->move(from, count, destinationParent, to);
+}
+
+QQmlListProperty<TreeNode> TreeNode::childNodesQml() const
+{
+    return d_record->childNodesProperty;
+}
+
+/*!
+    \fn void Pl::TreeNode::displayDataChanged(const QVariant &value)
+    Emitted when the Qt::DisplayRole value changes to \a value; the other five
+    standard roles have the same kind of signal.
+*/
+
+/*!
+    \fn Pl::TreeNodePrivate *Pl::TreeNode::d_func()
+    \internal
+*/
+
+} // namespace Pl
