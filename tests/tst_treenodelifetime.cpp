@@ -1,0 +1,132 @@
+// Destroying nodes and models while trees still hang together.
+
+#include "watchedtreemodel.h"
+
+#include <QtCore/qpointer.h>
+#include <QtCore/qsortfilterproxymodel.h>
+#include <QtTest/qsignalspy.h>
+#include <QtTest/qtest.h>
+
+using Pl::TreeModel;
+using Pl::TreeNode;
+
+class tst_TreeNodeLifetime : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void deletedNodeLeavesItsParent_data();
+    void deletedNodeLeavesItsParent();
+    void deletedNodeReleasesItsChildren();
+    void deletedDetachedNodeNotifiesNoOne();
+    void modelDestructionSendsNothing();
+    void modelDestructionDeletesOwnedNodes();
+    void modelDestructionDetachesForeignNodes();
+};
+
+void tst_TreeNodeLifetime::deletedNodeLeavesItsParent_data()
+{
+    QTest::addColumn<QString>("victim");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("notifications");
+
+    QTest::newRow("top level") << "B" << "A(A1 A2) C" << QStringList{"remove root 1..1"};
+    QTest::newRow("nested") << "A1" << "A(A2) B(B1) C" << QStringList{"remove A 0..0"};
+    QTest::newRow("with children") << "A" << "B(B1) C" << QStringList{"remove root 0..0"};
+}
+
+void tst_TreeNodeLifetime::deletedNodeLeavesItsParent()
+{
+    QFETCH(QString, victim);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, notifications);
+
+    WatchedTreeModel tree(QStringLiteral("A(A1 A2) B(B1) C"));
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(tree.model());
+    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QPersistentModelIndex survivor = tree.node(QStringLiteral("C"))->modelIndex();
+
+    delete tree.node(victim);
+
+    QCOMPARE(tree.describe(), expected);
+    QCOMPARE(TreeBuilder::describe(&proxy), expected);
+    QCOMPARE(tree.takeSignals(), notifications);
+    QCOMPARE(tree.model()->node(survivor), tree.node(QStringLiteral("C")));
+}
+
+void tst_TreeNodeLifetime::deletedNodeReleasesItsChildren()
+{
+    WatchedTreeModel tree(QStringLiteral("A"));
+    auto *parent = new TreeNode;
+    parent->setDisplayData(QStringLiteral("P"));
+    TreeNode child;
+    child.setDisplayData(QStringLiteral("child"));
+    parent->insertNode(&child, 0);
+    tree.root()->insertNode(parent, 0);
+    tree.takeSignals();
+
+    delete parent;
+    QCOMPARE(child.parentNode(), nullptr);
+    QCOMPARE(child.model(), nullptr);
+    QCOMPARE(tree.takeSignals(), QStringList{"remove root 0..0"});
+
+    // The released child is a detached node like any other.
+    tree.node(QStringLiteral("A"))->insertNode(&child, 0);
+    QCOMPARE(tree.describe(), QStringLiteral("A(child)"));
+    tree.node(QStringLiteral("A"))->removeNode(&child);
+}
+
+void tst_TreeNodeLifetime::deletedDetachedNodeNotifiesNoOne()
+{
+    TreeNode top;
+    const auto nodes = TreeBuilder::build(&top, QStringLiteral("A(A1) B"));
+    delete nodes.value(QStringLiteral("A"));
+    QCOMPARE(TreeBuilder::describe(&top), QStringLiteral("B"));
+}
+
+void tst_TreeNodeLifetime::modelDestructionSendsNothing()
+{
+    auto *model = new TreeModel;
+    TreeBuilder::build(model->rootNode(), QStringLiteral("A(A1 A2) B"));
+    // Nodes owned by the model itself die before or after the root node,
+    // depending on their place among the model's QObject children.
+    auto *early = new TreeNode(model);
+    model->rootNode()->insertNode(early, 0);
+    int notifications = 0;
+    for (auto signal : {&QAbstractItemModel::rowsAboutToBeRemoved, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, [&notifications] { ++notifications; });
+    connect(model, &QAbstractItemModel::dataChanged, this, [&notifications] { ++notifications; });
+    delete model;
+    QCOMPARE(notifications, 0);
+}
+
+void tst_TreeNodeLifetime::modelDestructionDeletesOwnedNodes()
+{
+    auto *model = new TreeModel;
+    const QList<TreeNode *> made = model->rootNode()->insertNodes(0, 2);
+    QPointer<TreeNode> first = made.at(0);
+    QPointer<TreeNode> grandchild = made.at(1)->insertNodes(0, 1).constFirst();
+    QPointer<TreeNode> root = model->rootNode();
+    delete model;
+    QVERIFY(root.isNull());
+    QVERIFY(first.isNull());
+    QVERIFY(grandchild.isNull());
+}
+
+void tst_TreeNodeLifetime::modelDestructionDetachesForeignNodes()
+{
+    TreeNode outsider;
+    auto *model = new TreeModel;
+    TreeBuilder::build(model->rootNode(), QStringLiteral("A"));
+    model->rootNode()->childNode(0)->insertNode(&outsider, 0);
+    TreeNode top;
+    model->rootNode()->insertNode(&top, -1);
+    delete model;
+    QCOMPARE(outsider.parentNode(), nullptr);
+    QCOMPARE(top.parentNode(), nullptr);
+    QCOMPARE(top.model(), nullptr);
+}
+
+QTEST_GUILESS_MAIN(tst_TreeNodeLifetime)
+#include "tst_treenodelifetime.moc"
