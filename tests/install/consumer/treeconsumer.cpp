@@ -1,0 +1,48 @@
+// Builds and reshapes a tree through the installed headers and library, and
+// checks what the model reports.
+
+#include <treemodel.h>
+#include <treenode.h>
+
+#include <QtCore/qcoreapplication.h>
+#include <QtCore/qtextstream.h>
+
+static QString outline(const QAbstractItemModel &model, const QModelIndex &parent = {}, int depth = 0)
+{
+    QString text;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        text += QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("- ") + index.data().toString();
+        const QString owner = index.data(Qt::UserRole + 1).toString();
+        if (!owner.isEmpty())
+            text += QStringLiteral(" [%1]").arg(owner);
+        text += QLatin1Char('\n');
+        text += outline(model, index, depth + 1);
+    }
+    return text;
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+
+    Pl::TreeModel model;
+    model.setRoles({"owner"});
+    Pl::TreeNode *root = model.rootNode();
+    const QList<Pl::TreeNode *> top = root->insertNodes(0, 2);
+    top.at(0)->setDisplayData(QStringLiteral("Design"));
+    top.at(1)->setDisplayData(QStringLiteral("Build"));
+    Pl::TreeNode *proposal = top.at(0)->insertNodes(0, 1).constFirst();
+    proposal->setDisplayData(QStringLiteral("Proposal"));
+    proposal->setData(QStringLiteral("Ada"), Qt::UserRole + 1);
+    root->moveNode(1, 0);
+
+    const QString expected = QStringLiteral("- Build\n- Design\n  - Proposal [Ada]\n");
+    const QString actual = outline(model);
+    QTextStream(stdout) << actual;
+    if (actual != expected) {
+        QTextStream(stderr) << "expected:\n" << expected;
+        return 1;
+    }
+    return 0;
+}
