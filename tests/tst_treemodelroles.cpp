@@ -33,9 +33,9 @@ private Q_SLOTS:
 
 void tst_TreeModelRoles::newModelHasStandardNames()
 {
-    TreeModel model;
-    QVERIFY(model.roles().isEmpty());
-    QCOMPARE(model.roleNames(), standardNames());
+    WatchedTreeModel tree;
+    QVERIFY(tree.model()->roles().isEmpty());
+    QCOMPARE(tree.model()->roleNames(), standardNames());
 }
 
 void tst_TreeModelRoles::customNamesFollowTheStandardOnes_data()
@@ -51,7 +51,8 @@ void tst_TreeModelRoles::customNamesFollowTheStandardOnes_data()
 void tst_TreeModelRoles::customNamesFollowTheStandardOnes()
 {
     QFETCH(QByteArrayList, roles);
-    TreeModel model;
+    WatchedTreeModel tree;
+    TreeModel &model = *tree.model();
     model.setRoles(roles);
     QCOMPARE(model.roles(), roles);
     QHash<int, QByteArray> expected = standardNames();
@@ -112,6 +113,7 @@ public:
 void tst_TreeModelRoles::derivedModelsNameRolesForTheirNodes()
 {
     RenamingModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     Pl::TreeNode *node = model.rootNode()->insertNodes(0, 1).constFirst();
     node->setObjectName(QStringLiteral("named"));
     QCOMPARE(node->data(Qt::UserRole + 10), QVariant(QStringLiteral("named")));

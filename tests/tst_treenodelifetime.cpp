@@ -88,6 +88,7 @@ void tst_TreeNodeLifetime::deletedDetachedNodeNotifiesNoOne()
 void tst_TreeNodeLifetime::modelDestructionSendsNothing()
 {
     auto *model = new TreeModel;
+    new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal, model);
     TreeBuilder::build(model->rootNode(), QStringLiteral("A(A1 A2) B"));
     // Nodes owned by the model itself die before or after the root node,
     // depending on their place among the model's QObject children.
@@ -104,6 +105,7 @@ void tst_TreeNodeLifetime::modelDestructionSendsNothing()
 void tst_TreeNodeLifetime::modelDestructionDeletesOwnedNodes()
 {
     auto *model = new TreeModel;
+    new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal, model);
     const QList<TreeNode *> made = model->rootNode()->insertNodes(0, 2);
     QPointer<TreeNode> first = made.at(0);
     QPointer<TreeNode> grandchild = made.at(1)->insertNodes(0, 1).constFirst();
@@ -118,6 +120,7 @@ void tst_TreeNodeLifetime::modelDestructionDetachesForeignNodes()
 {
     TreeNode outsider;
     auto *model = new TreeModel;
+    new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal, model);
     TreeBuilder::build(model->rootNode(), QStringLiteral("A"));
     model->rootNode()->childNode(0)->insertNode(&outsider, 0);
     TreeNode top;

@@ -44,7 +44,8 @@ private Q_SLOTS:
 
 void tst_TreeNodeListProperty::valuesAreReadyMade()
 {
-    TreeModel model;
+    WatchedTreeModel tree;
+    TreeModel &model = *tree.model();
     TreeNode node;
     const NodeList first = listOf(&node, "childNodes");
     QCOMPARE(listOf(&node, "childNodes"), first);

@@ -1,4 +1,3 @@
-import QtQml
 import Pelorin.Models
 
 TreeModel {

@@ -1,0 +1,100 @@
+#ifndef PLSOAK_REFERENCETREE_H
+#define PLSOAK_REFERENCETREE_H
+
+#include <QtCore/qbytearraylist.h>
+#include <QtCore/qlist.h>
+#include <QtCore/qmap.h>
+#include <QtCore/qvariant.h>
+
+// The expected state of a forest of tree nodes and models, kept in plain
+// lists beside the real objects and updated by the effect that every
+// operation must have, refusals included. Nodes and models are numbered in
+// the order they were made; numbers are never reused. The value -1 stands
+// for "none": no node (a null pointer), no parent, no owner, no model.
+class ReferenceTree
+{
+public:
+    struct Departure
+    {
+        int node; // the top of a subtree that left a model by a removal
+        int model;
+    };
+
+    int addNode(int owner);
+    int addModel();
+    void destroyModel(int model);
+
+    int nodeCount() const { return int(m_nodes.size()); }
+    bool isAlive(int node) const { return node >= 0 && m_nodes.at(node).alive; }
+    bool isRoot(int node) const { return m_nodes.at(node).rootOf >= 0; }
+    int parent(int node) const { return m_nodes.at(node).parent; }
+    const QList<int> &children(int node) const { return m_nodes.at(node).children; }
+    qsizetype childCount(int node) const { return m_nodes.at(node).children.size(); }
+    int childAt(int node, qsizetype row) const;
+    int row(int node) const;
+    int top(int node) const;
+    bool isAncestorOrSelf(int ancestor, int node) const;
+    // The live model whose tree holds node (a root node answers its own).
+    int modelOf(int node) const;
+    int rootOf(int model) const { return m_models.at(model).root; }
+    bool isModelAlive(int model) const { return m_models.at(model).alive; }
+    int modelCount() const { return int(m_models.size()); }
+
+    // Child-list editing, with the library's answers.
+    bool insert(int parent, const QList<int> &nodes, qsizetype index);
+    QList<int> takeOut(int parent, qsizetype index, qsizetype count);
+    qsizetype removeNode(int parent, int node);
+    bool move(int source, qsizetype from, qsizetype count, int destination, qsizetype to);
+    void reparent(int node, int newParent);
+    bool canAdopt(int parent, int node) const;
+    void listAppend(int parent, int node);
+    void listReplace(int parent, qsizetype index, int node);
+
+    // Object lifetimes: deleteLater(), the event loop's deferred deletions
+    // and an immediate delete, which takes the node's QObject children along.
+    void scheduleDeletion(const QList<int> &nodes);
+    void runDeferredDeletions();
+    void destroy(int node);
+
+    // Role values, custom role names and the properties that answer them.
+    bool setData(int node, int role, const QVariant &value);
+    QVariant data(int node, int role) const;
+    QVariant storedData(int node, int role, bool *present = nullptr) const;
+    void setProperty(int node, const QByteArray &name, const QVariant &value);
+    void setRoles(int model, const QByteArrayList &roles) { m_models[model].roles = roles; }
+    QByteArrayList roles(int model) const { return m_models.at(model).roles; }
+
+    QList<Departure> takeDepartures();
+
+private:
+    struct Node
+    {
+        int parent = -1;
+        QList<int> children;
+        int owner = -1;
+        int rootOf = -1;
+        bool alive = true;
+        QList<int> ownedNodes;
+        QList<QPair<int, QVariant>> roleData;
+        QMap<QByteArray, QVariant> dynamicProperties;
+    };
+    struct Model
+    {
+        int root = -1;
+        bool alive = true;
+        QByteArrayList roles;
+    };
+
+    void place(int parent, const QList<int> &nodes, qsizetype row);
+    QList<int> detach(int parent, qsizetype index, qsizetype count);
+    bool moveWithinParent(int parent, qsizetype from, qsizetype count, qsizetype to);
+    void destroyOne(int node);
+    QVariant property(int node, const QByteArray &name) const;
+
+    QList<Node> m_nodes;
+    QList<Model> m_models;
+    QList<int> m_deferred;
+    QList<Departure> m_departures;
+};
+
+#endif // PLSOAK_REFERENCETREE_H
