@@ -62,6 +62,11 @@ TreeNode *fresh(WatchedTreeModel &tree, const char *name)
     return node;
 }
 
+QQmlListProperty<TreeNode> childList(TreeNode *node)
+{
+    return node->property("childNodes").value<QQmlListProperty<TreeNode>>();
+}
+
 const Step script[] = {
     {"insert", [](WatchedTreeModel &t) { named(t, "A")->insertNode(fresh(t, "A0"), 0); },
      "A(A0 A1 A2) B(B1(B11)) C"},
@@ -95,6 +100,26 @@ const Step script[] = {
     {"clear", [](WatchedTreeModel &t) { named(t, "A")->clear(); }, "A Y(Y1) C(A0)"},
     {"clear top level", [](WatchedTreeModel &t) { t.root()->clear(); }, ""},
     {"rebuild", [](WatchedTreeModel &t) { t.root()->insertNodes({named(t, "C"), named(t, "A1")}, 0); }, "C(A0) A1(B(?))"},
+    {"list append", [](WatchedTreeModel &t) {
+         auto list = childList(t.root());
+         list.append(&list, fresh(t, "Z"));
+     }, "C(A0) A1(B(?)) Z"},
+    {"list append moves", [](WatchedTreeModel &t) {
+         auto list = childList(named(t, "Z"));
+         list.append(&list, named(t, "A0"));
+     }, "C A1(B(?)) Z(A0)"},
+    {"list replace", [](WatchedTreeModel &t) {
+         auto list = childList(t.root());
+         list.replace(&list, 0, fresh(t, "W"));
+     }, "W A1(B(?)) Z(A0)"},
+    {"list remove last", [](WatchedTreeModel &t) {
+         auto list = childList(named(t, "Z"));
+         list.removeLast(&list);
+     }, "W A1(B(?)) Z"},
+    {"list clear", [](WatchedTreeModel &t) {
+         auto list = childList(named(t, "A1"));
+         list.clear(&list);
+     }, "W A1 Z"},
 };
 
 } // namespace
