@@ -1,0 +1,63 @@
+#include "benchmarkrunner.h"
+#include "indexhashprobe.h"
+#include "memoryreport.h"
+#include "sizes.h"
+#include "workloadsuite.h"
+
+#include <QtCore/qcommandlineparser.h>
+#include <QtCore/qcoreapplication.h>
+#include <QtCore/qtextstream.h>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Runs Pl::TreeModel and QStandardItemModel on the same workloads and prints the "
+        "medians and their ratio TreeModel / QStandardItemModel (below 1 is faster)."));
+    parser.addHelpOption();
+    const QCommandLineOption repeat(QStringLiteral("repeat"),
+                                    QStringLiteral("Repetitions per workload (default 7)."),
+                                    QStringLiteral("count"), QStringLiteral("7"));
+    const QCommandLineOption scale(QStringLiteral("scale"),
+                                   QStringLiteral("Scales every size (default 1)."),
+                                   QStringLiteral("factor"), QStringLiteral("1"));
+    const QCommandLineOption only(QStringLiteral("only"),
+                                  QStringLiteral("Runs the workloads whose name holds text."),
+                                  QStringLiteral("text"));
+    const QCommandLineOption callgrind(
+        QStringLiteral("callgrind"),
+        QStringLiteral("Runs each workload once per model, for valgrind --tool=callgrind "
+                       "--collect-atstart=no; each run is dumped under its own label."));
+    const QCommandLineOption memory(QStringLiteral("memory"),
+                                    QStringLiteral("Reports heap and resident memory per node."));
+    const QCommandLineOption indexHash(
+        QStringLiteral("index-hash"),
+        QStringLiteral("Reports how QModelIndex hashes of each model spread over QHash buckets."));
+    parser.addOptions({repeat, scale, only, callgrind, memory, indexHash});
+    parser.process(application);
+
+    const Sizes sizes = Sizes().scaled(parser.value(scale).toDouble());
+    if (parser.isSet(memory)) {
+        MemoryReport().run(buildShapes(sizes));
+        return 0;
+    }
+
+    if (parser.isSet(indexHash)) {
+        IndexHashProbe().run(sizes);
+        return 0;
+    }
+
+    QList<Workload> workloads = workloadSuite(sizes);
+    if (parser.isSet(only)) {
+        const QString text = parser.value(only);
+        workloads.removeIf([&text](const Workload &workload) {
+            return !workload.name.contains(text, Qt::CaseInsensitive);
+        });
+    }
+    BenchmarkRunner::Options options;
+    options.repetitions = std::max(1, parser.value(repeat).toInt());
+    options.single = parser.isSet(callgrind);
+    BenchmarkRunner(options).run(workloads);
+    return 0;
+}

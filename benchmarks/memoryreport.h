@@ -1,0 +1,36 @@
+#ifndef PLBENCH_MEMORYREPORT_H
+#define PLBENCH_MEMORYREPORT_H
+
+#include "contender.h"
+#include "workloadsuite.h"
+
+#include <QtCore/qtextstream.h>
+
+// Heap bytes and blocks per node that each model keeps after a build, the
+// allocations the build made, and the growth of the resident set. Each build
+// runs in a child process of its own, so that one model's peak does not hide
+// the other's.
+class MemoryReport
+{
+public:
+    MemoryReport();
+
+    void run(const QList<TreeShape> &shapes);
+
+private:
+    struct Figures
+    {
+        double bytesPerNode = 0;
+        double blocksPerNode = 0;
+        double allocationsPerNode = 0;
+        double peakGrowthMiB = 0;
+    };
+
+    static Figures measure(Contender::Kind kind, const TreeShape &shape, Contender::BuildStyle style);
+    static Figures measureHere(Contender::Kind kind, const TreeShape &shape,
+                               Contender::BuildStyle style);
+
+    QTextStream m_out;
+};
+
+#endif // PLBENCH_MEMORYREPORT_H

@@ -1,0 +1,31 @@
+#ifndef PLBENCH_STANDARDMODELCONTENDER_H
+#define PLBENCH_STANDARDMODELCONTENDER_H
+
+#include "contender.h"
+
+class QStandardItem;
+class QStandardItemModel;
+
+class StandardModelContender : public Contender
+{
+public:
+    StandardModelContender();
+    ~StandardModelContender() override;
+
+    QAbstractItemModel *model() const override;
+    qsizetype build(const QList<int> &fanOuts, BuildStyle style) override;
+    void moveRows(const QModelIndex &sourceParent, int row, int count,
+                  const QModelIndex &destinationParent, int destinationRow) override;
+    void provideLabelsFromProperty() override;
+    void destroyModel() override;
+
+private:
+    QStandardItem *itemOf(const QModelIndex &index) const;
+    void buildBulk(QStandardItem *parent, const QList<int> &fanOuts, qsizetype level);
+    void buildOneByOne(QStandardItem *parent, const QList<int> &fanOuts, qsizetype level);
+
+    QStandardItemModel *m_model;
+    int m_made = 0;
+};
+
+#endif // PLBENCH_STANDARDMODELCONTENDER_H

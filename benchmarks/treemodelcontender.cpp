@@ -1,0 +1,77 @@
+#include "treemodelcontender.h"
+
+#include <treemodel.h>
+#include <treenode.h>
+
+TreeModelContender::TreeModelContender()
+    : m_model(new Pl::TreeModel)
+{
+}
+
+TreeModelContender::~TreeModelContender()
+{
+    destroyModel();
+}
+
+QAbstractItemModel *TreeModelContender::model() const
+{
+    return m_model;
+}
+
+qsizetype TreeModelContender::build(const QList<int> &fanOuts, BuildStyle style)
+{
+    const int before = m_made;
+    if (style == BuildStyle::Bulk)
+        buildBulk(m_model->rootNode(), fanOuts, 0);
+    else
+        buildOneByOne(m_model->rootNode(), fanOuts, 0);
+    return m_made - before;
+}
+
+void TreeModelContender::buildBulk(Pl::TreeNode *parent, const QList<int> &fanOuts,
+                                   qsizetype level)
+{
+    const QList<Pl::TreeNode *> made = parent->insertNodes(-1, fanOuts.at(level));
+    for (Pl::TreeNode *node : made)
+        node->setDisplayData(m_made++);
+    if (level + 1 == fanOuts.size())
+        return;
+    for (Pl::TreeNode *node : made)
+        buildBulk(node, fanOuts, level + 1);
+}
+
+void TreeModelContender::buildOneByOne(Pl::TreeNode *parent, const QList<int> &fanOuts,
+                                       qsizetype level)
+{
+    for (int i = 0; i < fanOuts.at(level); ++i) {
+        auto *node = new Pl::TreeNode(parent);
+        node->setDisplayData(m_made++);
+        parent->insertNode(node, -1);
+        if (level + 1 < fanOuts.size())
+            buildOneByOne(node, fanOuts, level + 1);
+    }
+}
+
+void TreeModelContender::moveRows(const QModelIndex &sourceParent, int row, int count,
+                                  const QModelIndex &destinationParent, int destinationRow)
+{
+    m_model->moveRows(sourceParent, row, count, destinationParent, destinationRow);
+}
+
+void TreeModelContender::provideLabelsFromProperty()
+{
+    m_model->setRoles({QByteArrayLiteral("label")});
+    QList<Pl::TreeNode *> pending = m_model->rootNode()->childNodes();
+    while (!pending.isEmpty()) {
+        Pl::TreeNode *node = pending.takeLast();
+        node->setProperty("label", node->displayData());
+        pending.append(node->childNodes());
+    }
+}
+
+void TreeModelContender::destroyModel()
+{
+    delete m_model;
+    m_model = nullptr;
+    flushDeferredDeletes();
+}

@@ -1,0 +1,32 @@
+#ifndef PLBENCH_WORKLOAD_H
+#define PLBENCH_WORKLOAD_H
+
+#include "contender.h"
+
+#include <QtCore/qstring.h>
+
+#include <functional>
+
+// One measured task. run() prepares its own model, times only the task itself
+// and tears down afterwards; it may leave a short note on what it saw.
+struct Workload
+{
+    struct Trial
+    {
+        qint64 nanoseconds = 0;
+        QString note;
+    };
+
+    QString name;
+    QString size;
+    // What the per-unit figures count (nodes, calls, blocks) and how many.
+    QString unit;
+    double units = 1;
+    // Workloads of one series differ only in seriesX, against which the
+    // growth of the cost per unit is fitted.
+    QString series;
+    double seriesX = 0;
+    std::function<Trial(Contender::Kind)> run;
+};
+
+#endif // PLBENCH_WORKLOAD_H

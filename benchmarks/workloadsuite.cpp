@@ -1,0 +1,441 @@
+#include "workloadsuite.h"
+#include "stopwatch.h"
+
+#include <QtCore/qlocale.h>
+#include <QtCore/qsortfilterproxymodel.h>
+
+#include <memory>
+
+using Kind = Contender::Kind;
+using BuildStyle = Contender::BuildStyle;
+using Trial = Workload::Trial;
+
+namespace {
+
+// Keeps the results of the measured calls alive, so none is optimised away.
+volatile qint64 sink = 0;
+
+constexpr int labelRole = Qt::UserRole + 1;
+
+QList<QModelIndex> collectIndexes(const QAbstractItemModel *model)
+{
+    QList<QModelIndex> indexes;
+    QList<QModelIndex> pending{QModelIndex()};
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeLast();
+        const int rows = model->rowCount(parent);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            indexes.append(index);
+            pending.append(index);
+        }
+    }
+    return indexes;
+}
+
+qint64 visit(const QAbstractItemModel *model, const QModelIndex &parent)
+{
+    qint64 sum = 0;
+    const int rows = model->rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        sum += model->data(index, Qt::DisplayRole).toInt();
+        sum += model->parent(index).row();
+        if (model->hasChildren(index))
+            sum += visit(model, index);
+    }
+    return sum;
+}
+
+QModelIndex deepest(const QAbstractItemModel *model)
+{
+    QModelIndex index;
+    while (model->rowCount(index) > 0)
+        index = model->index(0, 0, index);
+    return index;
+}
+
+std::unique_ptr<Contender> built(Kind kind, const QList<int> &fanOuts)
+{
+    std::unique_ptr<Contender> contender = Contender::make(kind);
+    contender->build(fanOuts, BuildStyle::Bulk);
+    return contender;
+}
+
+Workload buildWorkload(const TreeShape &shape, BuildStyle style)
+{
+    Workload workload;
+    workload.name = style == BuildStyle::Bulk
+        ? QStringLiteral("build %1, blocks + setters").arg(shape.name)
+        : QStringLiteral("build %1, one node at a time").arg(shape.name);
+    workload.size = shape.size();
+    workload.unit = QStringLiteral("node");
+    workload.units = double(shape.nodeCount());
+    workload.run = [shape, style](Kind kind) {
+        std::unique_ptr<Contender> contender = Contender::make(kind);
+        Stopwatch watch;
+        watch.start();
+        contender->build(shape.fanOuts, style);
+        watch.stop();
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+Workload traversalWorkload(const TreeShape &shape)
+{
+    Workload workload;
+    workload.name = QStringLiteral("view-like traversal, %1").arg(shape.name);
+    workload.size = shape.size();
+    workload.unit = QStringLiteral("node");
+    workload.units = double(shape.nodeCount());
+    workload.run = [shape](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, shape.fanOuts);
+        Stopwatch watch;
+        watch.start();
+        sink = sink + visit(contender->model(), QModelIndex());
+        watch.stop();
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+// A workload over every index of the tree, made and collected beforehand.
+Workload everyIndexWorkload(const QString &name, const TreeShape &shape,
+                            std::function<void(Contender *)> prepare,
+                            std::function<void(QAbstractItemModel *, const QList<QModelIndex> &)> task)
+{
+    Workload workload;
+    workload.name = name;
+    workload.size = shape.size();
+    workload.unit = QStringLiteral("node");
+    workload.units = double(shape.nodeCount());
+    workload.run = [shape, prepare, task](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, shape.fanOuts);
+        if (prepare)
+            prepare(contender.get());
+        const QList<QModelIndex> indexes = collectIndexes(contender->model());
+        Stopwatch watch;
+        watch.start();
+        task(contender->model(), indexes);
+        watch.stop();
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+void readRole(QAbstractItemModel *model, const QList<QModelIndex> &indexes, int role)
+{
+    qint64 sum = 0;
+    for (const QModelIndex &index : indexes)
+        sum += model->data(index, role).toInt();
+    sink = sink + sum;
+}
+
+void storeLabels(Contender *contender)
+{
+    QAbstractItemModel *model = contender->model();
+    for (const QModelIndex &index : collectIndexes(model))
+        model->setData(index, model->data(index, Qt::DisplayRole), labelRole);
+}
+
+QList<Workload> readWorkloads(const TreeShape &shape)
+{
+    QList<Workload> workloads;
+    workloads.append(everyIndexWorkload(
+        QStringLiteral("data(), display role"), shape, {},
+        [](QAbstractItemModel *model, const QList<QModelIndex> &indexes) {
+            readRole(model, indexes, Qt::DisplayRole);
+        }));
+    workloads.append(everyIndexWorkload(
+        QStringLiteral("data(), custom role stored"), shape, storeLabels,
+        [](QAbstractItemModel *model, const QList<QModelIndex> &indexes) {
+            readRole(model, indexes, labelRole);
+        }));
+    workloads.append(everyIndexWorkload(
+        QStringLiteral("data(), custom role from a node property (QStandardItemModel: stored)"),
+        shape, [](Contender *contender) { contender->provideLabelsFromProperty(); },
+        [](QAbstractItemModel *model, const QList<QModelIndex> &indexes) {
+            readRole(model, indexes, labelRole);
+        }));
+    workloads.append(everyIndexWorkload(
+        QStringLiteral("setData() with a dataChanged() listener"), shape, {},
+        [](QAbstractItemModel *model, const QList<QModelIndex> &indexes) {
+            qint64 changes = 0;
+            const QMetaObject::Connection connection = QObject::connect(
+                model, &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+            int value = 1000000;
+            for (const QModelIndex &index : indexes)
+                model->setData(index, value++, Qt::DisplayRole);
+            QObject::disconnect(connection);
+            sink = sink + changes;
+        }));
+    return workloads;
+}
+
+Workload parentAcrossLevel(int width, int calls)
+{
+    const int rounds = std::max(1, calls / width);
+    Workload workload;
+    workload.name = QStringLiteral("parent() across a level");
+    workload.size = QStringLiteral("%1 wide").arg(countText(width));
+    workload.unit = QStringLiteral("call");
+    workload.units = double(rounds) * width;
+    workload.series = workload.name;
+    workload.seriesX = width;
+    workload.run = [width, rounds](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, {1, width});
+        const QAbstractItemModel *model = contender->model();
+        const QModelIndex top = model->index(0, 0);
+        QList<QModelIndex> children;
+        for (int row = 0; row < width; ++row)
+            children.append(model->index(row, 0, top));
+        qint64 sum = 0;
+        Stopwatch watch;
+        watch.start();
+        for (int round = 0; round < rounds; ++round) {
+            for (const QModelIndex &child : std::as_const(children))
+                sum += model->parent(child).row();
+        }
+        watch.stop();
+        sink = sink + sum;
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+Workload indexAcrossLevel(int width, int calls)
+{
+    const int rounds = std::max(1, calls / width);
+    Workload workload;
+    workload.name = QStringLiteral("index() across a level");
+    workload.size = QStringLiteral("%1 wide").arg(countText(width));
+    workload.unit = QStringLiteral("call");
+    workload.units = double(rounds) * width;
+    workload.series = workload.name;
+    workload.seriesX = width;
+    workload.run = [width, rounds](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, {1, width});
+        const QAbstractItemModel *model = contender->model();
+        const QModelIndex top = model->index(0, 0);
+        qint64 sum = 0;
+        Stopwatch watch;
+        watch.start();
+        for (int round = 0; round < rounds; ++round) {
+            for (int row = 0; row < width; ++row)
+                sum += model->index(row, 0, top).row();
+        }
+        watch.stop();
+        sink = sink + sum;
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+Workload parentDownChain(int depth, int calls)
+{
+    Workload workload;
+    workload.name = QStringLiteral("parent() at the end of a chain");
+    workload.size = QStringLiteral("%1 deep").arg(depth);
+    workload.unit = QStringLiteral("call");
+    workload.units = calls;
+    workload.series = workload.name;
+    workload.seriesX = depth;
+    workload.run = [depth, calls](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, QList<int>(depth, 1));
+        const QAbstractItemModel *model = contender->model();
+        const QModelIndex bottom = deepest(model);
+        qint64 sum = 0;
+        Stopwatch watch;
+        watch.start();
+        for (int call = 0; call < calls; ++call)
+            sum += model->parent(bottom).row();
+        watch.stop();
+        sink = sink + sum;
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+enum class Edit { RemoveInsert, MoveWithin, MoveAcross };
+
+// Persistent indexes on a few rows, each remembering the value of the row it
+// was made on, so that one can tell whether it still stands on that row.
+class PersistentWatch
+{
+public:
+    void add(const QModelIndex &index) { m_indexes.append({index, index.data().toInt()}); }
+    QString report() const
+    {
+        int kept = 0;
+        for (const auto &[index, value] : m_indexes)
+            kept += index.isValid() && index.data().toInt() == value;
+        return QStringLiteral("%1/%2").arg(kept).arg(m_indexes.size());
+    }
+
+private:
+    QList<std::pair<QPersistentModelIndex, int>> m_indexes;
+};
+
+// A block position that a move really changes: to is outside from ... from + block.
+int moveTarget(int from, int block, int rows, int seed)
+{
+    int to = seed % (rows + 1);
+    while (to >= from && to <= from + block)
+        to = (to + block + 1) % (rows + 1);
+    return to;
+}
+
+void editStep(Contender *contender, Edit edit, int step, int parents, int block)
+{
+    QAbstractItemModel *model = contender->model();
+    const int p = step % parents;
+    const QModelIndex parent = model->index(p, 0);
+    const int rows = model->rowCount(parent);
+    if (rows < block)
+        return;
+    const int from = (step * 13) % (rows - block + 1);
+    switch (edit) {
+    case Edit::RemoveInsert:
+        model->removeRows(from, block, parent);
+        model->insertRows(from, block, parent);
+        for (int row = from; row < from + block; ++row)
+            model->setData(model->index(row, 0, parent), step, Qt::DisplayRole);
+        break;
+    case Edit::MoveWithin:
+        contender->moveRows(parent, from, block, parent,
+                            moveTarget(from, block, rows, step * 31 + rows / 2));
+        break;
+    case Edit::MoveAcross: {
+        const int q = (p + 1 + (step * 7) % (parents - 1)) % parents;
+        const QModelIndex destination = model->index(q, 0);
+        contender->moveRows(parent, from, block, destination,
+                            (step * 17) % (model->rowCount(destination) + 1));
+        break;
+    }
+    }
+}
+
+Workload editWorkload(Edit edit, const Sizes &sizes)
+{
+    static const char *const names[] = {
+        "remove and re-insert blocks, proxy attached",
+        "move blocks within a parent, proxy attached",
+        "move blocks across parents, proxy attached",
+    };
+    Workload workload;
+    workload.name = QString::fromLatin1(names[int(edit)]);
+    workload.size = QStringLiteral("%1 blocks of %2 in %3×%4")
+                        .arg(sizes.editOperations)
+                        .arg(sizes.editBlock)
+                        .arg(sizes.editParents)
+                        .arg(sizes.editChildren);
+    workload.unit = QStringLiteral("block");
+    workload.units = sizes.editOperations;
+    workload.run = [edit, sizes](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, {sizes.editParents, sizes.editChildren});
+        QAbstractItemModel *model = contender->model();
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(model);
+        PersistentWatch sourceWatch, proxyWatch;
+        for (int p = 0; p < sizes.editParents; ++p) {
+            const QModelIndex proxyParent = proxy.index(p, 0);
+            sink = sink + proxy.rowCount(proxyParent);
+        }
+        for (int i = 0; i < sizes.persistentIndexes / 2; ++i) {
+            const int p = i % sizes.editParents;
+            const int row = (i * 29) % sizes.editChildren;
+            sourceWatch.add(model->index(row, 0, model->index(p, 0)));
+            proxyWatch.add(proxy.index(sizes.editChildren - 1 - row, 0, proxy.index(p, 0)));
+        }
+        Stopwatch watch;
+        watch.start();
+        for (int step = 0; step < sizes.editOperations; ++step)
+            editStep(contender.get(), edit, step, sizes.editParents, sizes.editBlock);
+        Contender::flushDeferredDeletes();
+        watch.stop();
+        return Trial{watch.nanoseconds(),
+                     QStringLiteral("keeps %1 source and %2 proxy persistent indexes on their rows")
+                         .arg(sourceWatch.report(), proxyWatch.report())};
+    };
+    return workload;
+}
+
+Workload destroyWorkload(const TreeShape &shape)
+{
+    Workload workload;
+    workload.name = QStringLiteral("destroy the model, %1").arg(shape.name);
+    workload.size = shape.size();
+    workload.unit = QStringLiteral("node");
+    workload.units = double(shape.nodeCount());
+    workload.run = [shape](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, shape.fanOuts);
+        Stopwatch watch;
+        watch.start();
+        contender->destroyModel();
+        watch.stop();
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+} // namespace
+
+qsizetype TreeShape::nodeCount() const
+{
+    qsizetype total = 0;
+    qsizetype level = 1;
+    for (int fanOut : fanOuts) {
+        level *= fanOut;
+        total += level;
+    }
+    return total;
+}
+
+QString TreeShape::size() const
+{
+    return QStringLiteral("%1 nodes").arg(countText(nodeCount()));
+}
+
+QString countText(qint64 count)
+{
+    QLocale english(QLocale::English);
+    return english.toString(count);
+}
+
+QList<TreeShape> buildShapes(const Sizes &sizes)
+{
+    QList<int> binary(sizes.binaryDepth - 1, 2);
+    binary.prepend(1);
+    return {
+        {QStringLiteral("%1×%2").arg(sizes.gridTop).arg(sizes.gridChildren),
+         {sizes.gridTop, sizes.gridChildren}},
+        {QStringLiteral("binary, depth %1").arg(sizes.binaryDepth), binary},
+        {QStringLiteral("%1 wide, one child each").arg(countText(sizes.wideLevel)),
+         {sizes.wideLevel, 1}},
+    };
+}
+
+QList<Workload> workloadSuite(const Sizes &sizes)
+{
+    const QList<TreeShape> shapes = buildShapes(sizes);
+    const TreeShape &grid = shapes.first();
+    QList<Workload> workloads;
+    for (BuildStyle style : {BuildStyle::Bulk, BuildStyle::OneByOne}) {
+        for (const TreeShape &shape : shapes)
+            workloads.append(buildWorkload(shape, style));
+    }
+    workloads.append(traversalWorkload(grid));
+    workloads.append(traversalWorkload(shapes.at(1)));
+    workloads.append(readWorkloads(grid));
+    for (int width : sizes.levelWidths)
+        workloads.append(parentAcrossLevel(width, sizes.callsPerPoint));
+    for (int width : sizes.levelWidths)
+        workloads.append(indexAcrossLevel(width, sizes.callsPerPoint));
+    for (int depth : sizes.chainDepths)
+        workloads.append(parentDownChain(depth, sizes.callsPerPoint / 10));
+    for (Edit edit : {Edit::RemoveInsert, Edit::MoveWithin, Edit::MoveAcross})
+        workloads.append(editWorkload(edit, sizes));
+    workloads.append(destroyWorkload(grid));
+    return workloads;
+}
