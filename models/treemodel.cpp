@@ -78,7 +78,9 @@ TreeModel::~TreeModel()
 */
 QModelIndex TreeModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (!hasIndex(row, column, parent))
+    // hasIndex() asks the virtual rowCount() and columnCount(); without a
+    // subclass their answers are known.
+    if (TreeModelPrivate::hasStockIndexing(this) ? column != 0 : !hasIndex(row, column, parent))
         return {};
     const TreeNode *parentNode = parent.isValid() ? nodeOf(parent) : d_record->rootNode;
     TreeNode *child = parentNode ? parentNode->childNode(row) : nullptr;
@@ -93,8 +95,8 @@ QModelIndex TreeModel::parent(const QModelIndex &child) const
     if (!child.isValid())
         return {};
     const TreeNode *node = nodeOf(child);
-    const TreeNode *parentNode = node ? node->parentNode() : nullptr;
-    return parentNode ? parentNode->modelIndex() : QModelIndex();
+    const TreeNode *parentNode = node ? TreeNodePrivate::get(node)->parent : nullptr;
+    return parentNode ? TreeNodePrivate::get(parentNode)->modelIndex() : QModelIndex();
 }
 
 /*!

@@ -13,6 +13,9 @@
 #include "treemodel.h"
 
 #include <QtCore/qhash.h>
+#include <QtQml/qqmlprivate.h>
+
+#include <typeinfo>
 
 namespace Pl {
 
@@ -23,6 +26,15 @@ public:
     virtual ~TreeModelPrivate();
 
     void rebuildRoleNames();
+
+    // Whether model is a TreeModel itself (or its QML element wrapper), whose
+    // index(), rowCount() and columnCount() no subclass can have replaced:
+    // then an index can be made directly from a node's row.
+    static bool hasStockIndexing(const TreeModel *model)
+    {
+        const std::type_info &type = typeid(*model);
+        return type == typeid(TreeModel) || type == typeid(QQmlPrivate::QQmlElement<TreeModel>);
+    }
 
     TreeModel *q_ptr;
     TreeNode *rootNode = nullptr;

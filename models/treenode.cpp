@@ -2,6 +2,7 @@
 #include "treenode_p.h"
 #include "treenodelistproperty_p.h"
 #include "treemodel.h"
+#include "treemodel_p.h"
 
 #include <QtCore/qvarlengtharray.h>
 
@@ -20,52 +21,31 @@ bool TreeNodePrivate::isRootRecord() const
     return false;
 }
 
-/*
-    Finds the model and the index of this node in one walk up the tree. The
-    index is then built from the top down through the model's index(), so each
-    level costs one row lookup instead of a climb to the root.
-*/
-TreeNodePrivate::Location TreeNodePrivate::locate() const
+// Through the model's own index() at each level, from the top down, so each
+// level costs one row lookup instead of a climb to the root.
+QModelIndex TreeNodePrivate::indexTopDown(TreeModel *model, const TreeNode *top) const
 {
     QVarLengthArray<const TreeNode *, 32> chain;
-    const TreeNode *top = q_ptr;
-    while (TreeNode *up = get(top)->parent) {
-        chain.append(top);
-        top = up;
-    }
-
-    Location location;
-    location.model = top->model();
-    if (!location.model)
-        return location;
+    for (const TreeNode *node = q_ptr; node != top; node = get(node)->parent)
+        chain.append(node);
+    QModelIndex index;
     for (qsizetype level = chain.size() - 1; level >= 0; --level) {
         const qsizetype row = get(chain.at(level))->rowInParent();
-        location.index = location.model->index(int(row), 0, location.index);
+        index = model->index(int(row), 0, index);
     }
-    return location;
-}
-
-TreeNode *TreeNodePrivate::topmostNode() const
-{
-    TreeNode *top = q_ptr;
-    while (TreeNode *up = get(top)->parent)
-        top = up;
-    return top;
+    return index;
 }
 
 /*
-    The row hint is trusted only after it has been checked against the
-    parent's list; a stale hint renumbers the whole sibling list once, which
-    pays for itself over the lookups that follow an edit.
+    A stale row hint renumbers the whole sibling list once, which pays for
+    itself over the lookups that follow an edit.
 */
-qsizetype TreeNodePrivate::rowInParent() const
+qsizetype TreeNodePrivate::findRowInParent() const
 {
     if (!parent)
         return -1;
     const TreeNodePrivate *parentRecord = get(parent);
     const QList<TreeNode *> &siblings = parentRecord->children;
-    if (rowHint >= 0 && rowHint < siblings.size() && siblings.at(rowHint) == q_ptr)
-        return rowHint;
     parentRecord->refreshRowHints(0);
     if (rowHint >= 0 && rowHint < siblings.size() && siblings.at(rowHint) == q_ptr)
         return rowHint;
@@ -449,7 +429,7 @@ qsizetype TreeNode::indexOf(TreeNode *node) const
 */
 QModelIndex TreeNode::modelIndex() const
 {
-    return d_record->locate().index;
+    return d_record->modelIndex();
 }
 
 /*!

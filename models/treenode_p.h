@@ -11,6 +11,7 @@
 //
 
 #include "roledatastore_p.h"
+#include "treemodel_p.h"
 #include "treenode.h"
 
 namespace Pl {
@@ -36,10 +37,55 @@ public:
         TreeModel *model = nullptr;
         QModelIndex index;
     };
-    Location locate() const;
+    Location locate() const
+    {
+        Location location;
+        const TreeNode *top = topmostNode();
+        location.model = top->model();
+        if (location.model && top != q_ptr)
+            location.index = indexIn(location.model, top);
+        return location;
+    }
 
-    TreeNode *topmostNode() const;
-    qsizetype rowInParent() const;
+    QModelIndex modelIndex() const
+    {
+        const TreeNode *top = topmostNode();
+        if (top == q_ptr)
+            return {};
+        TreeModel *model = top->model();
+        return model ? indexIn(model, top) : QModelIndex();
+    }
+
+    // The index of this node in model, whose tree has top as its root node.
+    // Where no subclass of the model can have replaced index(), it is made
+    // straight from this node's row.
+    QModelIndex indexIn(TreeModel *model, const TreeNode *top) const
+    {
+        if (!TreeModelPrivate::hasStockIndexing(model))
+            return indexTopDown(model, top);
+        const qsizetype row = rowInParent();
+        return row >= 0 ? model->createIndex(int(row), 0, q_ptr) : QModelIndex();
+    }
+
+    TreeNode *topmostNode() const
+    {
+        const TreeNode *top = q_ptr;
+        while (TreeNode *up = get(top)->parent)
+            top = up;
+        return const_cast<TreeNode *>(top);
+    }
+
+    // The row hint is trusted only after it has been checked against the
+    // parent's list.
+    qsizetype rowInParent() const
+    {
+        if (parent) {
+            const QList<TreeNode *> &siblings = get(parent)->children;
+            if (size_t(rowHint) < size_t(siblings.size()) && siblings.at(rowHint) == q_ptr)
+                return rowHint;
+        }
+        return findRowInParent();
+    }
     bool isRootNode() const;
     bool canAdopt(const TreeNode *node) const;
 
@@ -68,6 +114,8 @@ private:
     bool moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to);
     bool isMovedOrBelow(const TreeNode *node, qsizetype from, qsizetype count) const;
     void placeNodes(const QList<TreeNode *> &nodes, qsizetype row);
+    qsizetype findRowInParent() const;
+    QModelIndex indexTopDown(TreeModel *model, const TreeNode *top) const;
     void refreshRowHints(qsizetype first) const;
 };
 
