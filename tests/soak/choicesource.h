@@ -1,7 +1,7 @@
 #ifndef PLSOAK_CHOICESOURCE_H
 #define PLSOAK_CHOICESOURCE_H
 
-#include <QtCore/qtypes.h>
+#include <QtCore/qglobal.h>
 
 // Where a soak takes its decisions from: a seeded generator in the soak
 // tests, the input bytes under the fuzzer. The same decisions give the same

@@ -99,7 +99,7 @@ QList<int> ReferenceTree::detach(int parent, qsizetype index, qsizetype count)
     for (int node : taken) {
         m_nodes[node].parent = -1;
         if (model >= 0)
-            m_departures.append({node, model});
+            noteDeparture(node, model);
     }
     return taken;
 }
@@ -244,7 +244,7 @@ void ReferenceTree::destroyOne(int node)
     if (record.parent >= 0) {
         const int model = modelOf(node);
         if (model >= 0)
-            m_departures.append({node, model});
+            noteDeparture(node, model);
         m_nodes[record.parent].children.removeOne(node);
         record.parent = -1;
     }
@@ -320,6 +320,15 @@ QVariant ReferenceTree::property(int node, const QByteArray &name) const
     if (name == "objectName")
         return QVariant(QString());
     return m_nodes.at(node).dynamicProperties.value(name);
+}
+
+// Called while the subtree under node is still whole.
+void ReferenceTree::noteDeparture(int node, int model)
+{
+    for (int watched : std::as_const(m_watched)) {
+        if (isAncestorOrSelf(node, watched))
+            m_departures.append({watched, model});
+    }
 }
 
 QList<ReferenceTree::Departure> ReferenceTree::takeDepartures()

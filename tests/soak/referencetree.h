@@ -14,9 +14,11 @@
 class ReferenceTree
 {
 public:
+    // A watched node that left a model's tree by a removal (its own or an
+    // ancestor's), as opposed to a move within the model.
     struct Departure
     {
-        int node; // the top of a subtree that left a model by a removal
+        int node;
         int model;
     };
 
@@ -28,6 +30,7 @@ public:
     bool isAlive(int node) const { return node >= 0 && m_nodes.at(node).alive; }
     bool isRoot(int node) const { return m_nodes.at(node).rootOf >= 0; }
     int parent(int node) const { return m_nodes.at(node).parent; }
+    int owner(int node) const { return m_nodes.at(node).owner; }
     const QList<int> &children(int node) const { return m_nodes.at(node).children; }
     qsizetype childCount(int node) const { return m_nodes.at(node).children.size(); }
     int childAt(int node, qsizetype row) const;
@@ -64,6 +67,8 @@ public:
     void setRoles(int model, const QByteArrayList &roles) { m_models[model].roles = roles; }
     QByteArrayList roles(int model) const { return m_models.at(model).roles; }
 
+    void watch(int node) { m_watched.append(node); }
+    void unwatch(int node) { m_watched.removeOne(node); }
     QList<Departure> takeDepartures();
 
 private:
@@ -89,12 +94,14 @@ private:
     QList<int> detach(int parent, qsizetype index, qsizetype count);
     bool moveWithinParent(int parent, qsizetype from, qsizetype count, qsizetype to);
     void destroyOne(int node);
+    void noteDeparture(int node, int model);
     QVariant property(int node, const QByteArray &name) const;
 
     QList<Node> m_nodes;
     QList<Model> m_models;
     QList<int> m_deferred;
     QList<Departure> m_departures;
+    QList<int> m_watched;
 };
 
 #endif // PLSOAK_REFERENCETREE_H

@@ -1,0 +1,18 @@
+# plmodels_add_soak_engine(<target>): the soak engine (reference tree, model
+# watches, random operations) as a static library. The soak tests and the
+# fuzzer each build their own copy with their own compile options.
+function(plmodels_add_soak_engine target)
+    set(dir "${PROJECT_SOURCE_DIR}/tests/soak")
+    add_library(${target} STATIC
+        ${dir}/choicesource.h ${dir}/randomchoices.h ${dir}/bytechoices.h
+        ${dir}/nodedirectory.h ${dir}/variantcompare.h
+        ${dir}/referencetree.h ${dir}/referencetree.cpp
+        ${dir}/signalmirror.h ${dir}/signalmirror.cpp
+        ${dir}/modelwatch.h ${dir}/modelwatch.cpp
+        ${dir}/soakworld.h ${dir}/soakworld.cpp
+        ${dir}/soakreport.h ${dir}/soakreport.cpp
+        ${dir}/soakrun.h ${dir}/soakrun.cpp
+    )
+    target_include_directories(${target} PUBLIC ${dir})
+    target_link_libraries(${target} PUBLIC PLModels Qt6::Core Qt6::Qml Qt6::Test)
+endfunction()

@@ -1,0 +1,950 @@
+#include "soakworld.h"
+#include "choicesource.h"
+#include "modelwatch.h"
+#include "variantcompare.h"
+
+#include <treemodel.h>
+#include <treenode.h>
+
+#include <QtCore/qcoreapplication.h>
+#include <QtCore/qcoreevent.h>
+
+#include <climits>
+#include <cstdio>
+
+using Pl::TreeModel;
+using Pl::TreeNode;
+
+namespace {
+
+using Setter = void (TreeNode::*)(const QVariant &);
+const Setter roleSetters[] = {&TreeNode::setDisplayData,   &TreeNode::setDecorationData,
+                              &TreeNode::setEditData,      &TreeNode::setToolTipData,
+                              &TreeNode::setStatusTipData, &TreeNode::setWhatsThisData};
+const char *const roleProperties[] = {"display",  "decoration", "edit",
+                                      "toolTip",  "statusTip",  "whatsThis"};
+
+QString joined(const QList<qsizetype> &numbers)
+{
+    QStringList parts;
+    for (qsizetype number : numbers)
+        parts.append(QString::number(number));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString answer(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+SoakWorld::SoakWorld(ChoiceSource &choices, const Limits &limits)
+    : m_choices(choices)
+    , m_limits(limits)
+{
+}
+
+SoakWorld::~SoakWorld()
+{
+    deleteEverything();
+}
+
+TreeNode *SoakWorld::nodeOf(int id) const
+{
+    return (id >= 0 && id < m_real.size()) ? m_real.at(id) : nullptr;
+}
+
+QString SoakWorld::name(int id) const
+{
+    if (id < 0)
+        return QStringLiteral("null");
+    if (m_reference.isRoot(id)) {
+        for (size_t model = 0; model < m_models.size(); ++model) {
+            if (m_reference.rootOf(int(model)) == id)
+                return QStringLiteral("root%1").arg(model);
+        }
+    }
+    return QStringLiteral("n%1").arg(id);
+}
+
+QString SoakWorld::describe(int node) const
+{
+    QStringList parts;
+    for (int child : m_reference.children(node)) {
+        QString part = name(child);
+        const QString display = m_reference.data(child, Qt::DisplayRole).toString();
+        if (!display.isEmpty())
+            part += QLatin1Char('"') + display + QLatin1Char('"');
+        if (m_reference.childCount(child) > 0)
+            part += QLatin1Char('(') + describe(child) + QLatin1Char(')');
+        parts.append(part);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// The expected forest: each model's rows, then every detached tree.
+QString SoakWorld::describeForest() const
+{
+    QStringList lines;
+    for (size_t model = 0; model < m_models.size(); ++model) {
+        if (m_models.at(model).model)
+            lines.append(QStringLiteral("model%1: %2").arg(model).arg(describe(m_reference.rootOf(int(model)))));
+    }
+    QStringList detached;
+    for (int id : m_alive) {
+        if (!m_reference.isRoot(id) && m_reference.parent(id) < 0) {
+            detached.append(m_reference.childCount(id) > 0
+                                ? QStringLiteral("%1(%2)").arg(name(id), describe(id))
+                                : name(id));
+        }
+    }
+    lines.append(QStringLiteral("detached: ") + detached.join(QLatin1Char(' ')));
+    return lines.join(QStringLiteral("\n        "));
+}
+
+void SoakWorld::log(const QString &operation)
+{
+    m_log.append(operation);
+    if (m_trace)
+        std::fprintf(stderr, "%6lld  %s\n", qlonglong(m_log.size()), qPrintable(operation));
+}
+
+void SoakWorld::expect(bool condition, const QString &problem)
+{
+    if (!condition && m_failure.isEmpty())
+        m_failure = problem;
+}
+
+void SoakWorld::registerNode(int id, TreeNode *node)
+{
+    Q_ASSERT(id == m_real.size());
+    m_real.append(node);
+    m_ids.insert(node, id);
+    m_alive.append(id);
+    QObject::connect(node, &QObject::destroyed, &m_context, [this, id, node] {
+        m_real[id] = nullptr;
+        m_ids.remove(node);
+    });
+}
+
+// Registers the nodes that a node operation made itself, found at their rows.
+void SoakWorld::registerMadeChildren(int parent, qsizetype row, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        const int id = m_reference.addNode(parent);
+        TreeNode *made = real(parent)->childNode(row + i);
+        if (!made || m_ids.contains(made)) {
+            expect(false, QStringLiteral("no new node at row %1 of %2").arg(row + i).arg(name(parent)));
+            return;
+        }
+        registerNode(id, made);
+        m_log.last() += QStringLiteral(" n%1").arg(id);
+    }
+}
+
+// -- arguments --------------------------------------------------------------
+
+int SoakWorld::pickNode()
+{
+    return m_alive.at(m_choices.below(quint32(m_alive.size())));
+}
+
+int SoakWorld::pickNonRoot()
+{
+    QList<int> candidates;
+    for (int id : std::as_const(m_alive)) {
+        if (!m_reference.isRoot(id))
+            candidates.append(id);
+    }
+    return candidates.isEmpty() ? -1 : candidates.at(m_choices.below(quint32(candidates.size())));
+}
+
+// A node to hand to an operation of subject: mostly a free node, sometimes
+// null, subject itself, one of its ancestors or descendants, or any node.
+int SoakWorld::pickArgument(int subject)
+{
+    const quint32 kind = m_choices.below(100);
+    if (kind < 6)
+        return -1;
+    if (kind < 50) {
+        QList<int> free;
+        for (int id : std::as_const(m_alive)) {
+            if (m_reference.parent(id) < 0 && !m_reference.isRoot(id))
+                free.append(id);
+        }
+        if (!free.isEmpty())
+            return free.at(m_choices.below(quint32(free.size())));
+    } else if (kind < 58) {
+        int node = subject;
+        while (m_reference.parent(node) >= 0 && m_choices.chance(50))
+            node = m_reference.parent(node);
+        return node;
+    } else if (kind < 66) {
+        int node = subject;
+        while (m_reference.childCount(node) > 0 && m_choices.chance(70))
+            node = m_reference.childAt(node, m_choices.below(quint32(m_reference.childCount(node))));
+        return node;
+    }
+    return pickNode();
+}
+
+int SoakWorld::pickLiveModel()
+{
+    QList<int> live;
+    for (size_t model = 0; model < m_models.size(); ++model) {
+        if (m_models.at(model).model)
+            live.append(int(model));
+    }
+    return live.isEmpty() ? -1 : live.at(m_choices.below(quint32(live.size())));
+}
+
+int SoakWorld::pickNodeIn(int model)
+{
+    QList<int> candidates;
+    for (int id : std::as_const(m_alive)) {
+        if (!m_reference.isRoot(id) && m_reference.modelOf(id) == model)
+            candidates.append(id);
+    }
+    return candidates.isEmpty() ? -1 : candidates.at(m_choices.below(quint32(candidates.size())));
+}
+
+qsizetype SoakWorld::pickIndex(qsizetype size)
+{
+    static const qsizetype extremes[] = {-(qsizetype(1) << 40), qsizetype(1) << 40, INT_MAX,
+                                         INT_MIN, qsizetype(INT_MAX) + 1};
+    const quint32 kind = m_choices.below(100);
+    if (kind < 70)
+        return m_choices.between(0, qMax<qsizetype>(size - 1, 0));
+    if (kind < 78)
+        return -1;
+    if (kind < 86)
+        return size;
+    if (kind < 94)
+        return m_choices.chance(50) ? -2 : m_choices.between(size + 1, size + 3);
+    return extremes[m_choices.below(5)];
+}
+
+qsizetype SoakWorld::pickCount(qsizetype available)
+{
+    const quint32 kind = m_choices.below(100);
+    if (kind < 55)
+        return m_choices.between(1, qMax<qsizetype>(available, 1));
+    if (kind < 65)
+        return 0;
+    if (kind < 75)
+        return -1;
+    if (kind < 85)
+        return available + 1;
+    if (kind < 92)
+        return m_choices.between(-3, -2);
+    return m_choices.chance(50) ? INT_MAX : qsizetype(1) << 40;
+}
+
+int SoakWorld::pickModelRow(int size)
+{
+    const qsizetype row = pickIndex(size);
+    return int(qBound(qsizetype(INT_MIN), row, qsizetype(INT_MAX)));
+}
+
+int SoakWorld::pickModelCount(int available)
+{
+    const qsizetype count = pickCount(available);
+    return int(qBound(qsizetype(INT_MIN), count, qsizetype(INT_MAX)));
+}
+
+QVariant SoakWorld::pickValue(int subject)
+{
+    switch (m_choices.below(13)) {
+    case 0: return {};
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 1.0;
+    case 4: return 2;
+    case 5: return QStringLiteral("a");
+    case 6: return QStringLiteral("b");
+    case 7: return QStringLiteral("ab");
+    case 8: return QStringLiteral("ba");
+    case 9: return QString();
+    case 10: return true;
+    case 11: return QByteArray("a");
+    default: return QStringLiteral("n%1").arg(subject);
+    }
+}
+
+int SoakWorld::pickRole()
+{
+    static const int roles[] = {-1, 0, 0, 0, 1, 2, 3, 4, 5, 10, 256, 257, 258};
+    return roles[m_choices.below(13)];
+}
+
+// The index of a node in model, found by walking down from the top through
+// the model's index().
+QModelIndex SoakWorld::indexFor(int model, int node) const
+{
+    QList<int> rows;
+    for (int up = node; !m_reference.isRoot(up); up = m_reference.parent(up))
+        rows.prepend(m_reference.row(up));
+    TreeModel *treeModel = m_models.at(model).model;
+    QModelIndex index;
+    for (int row : std::as_const(rows))
+        index = treeModel->index(row, 0, index);
+    return index;
+}
+
+// A parent index for the model's row operations: mostly a node of that model
+// (found through index() or through modelIndex()), sometimes the invalid
+// index, sometimes an index of another model, which the model trusts.
+QModelIndex SoakWorld::pickParentIndex(int model, int *node)
+{
+    const quint32 kind = m_choices.below(100);
+    *node = -1;
+    if (kind < 12)
+        return {};
+    const int owner = kind < 17 ? pickLiveModel() : model;
+    *node = pickNodeIn(owner);
+    if (*node < 0)
+        return {};
+    return m_choices.chance(50) ? indexFor(owner, *node) : real(*node)->modelIndex();
+}
+
+int SoakWorld::pickList(QQmlListProperty<TreeNode> *list, QString *label)
+{
+    const int model = m_choices.chance(25) ? pickLiveModel() : -1;
+    if (model >= 0) {
+        *list = m_models.at(model).model->property("rootNodes").value<QQmlListProperty<TreeNode>>();
+        *label = QStringLiteral("model%1.rootNodes").arg(model);
+        return m_reference.rootOf(model);
+    }
+    const int node = pickNode();
+    *list = real(node)->property("childNodes").value<QQmlListProperty<TreeNode>>();
+    *label = name(node) + QStringLiteral(".childNodes");
+    return node;
+}
+
+// -- node operations ----------------------------------------------------------
+
+void SoakWorld::insertNode(int subject, int node, qsizetype index)
+{
+    log(QStringLiteral("%1.insertNode(%2, %3)").arg(name(subject), name(node)).arg(index));
+    real(subject)->insertNode(real(node), index);
+    m_reference.insert(subject, {node}, index);
+}
+
+void SoakWorld::opInsertNode()
+{
+    const int subject = pickNode();
+    const int node = pickArgument(subject);
+    insertNode(subject, node, pickIndex(m_reference.childCount(subject)));
+}
+
+void SoakWorld::opInsertNodeList()
+{
+    const int subject = pickNode();
+    QList<int> nodes;
+    const int size = int(m_choices.below(5));
+    for (int i = 0; i < size; ++i)
+        nodes.append(pickArgument(subject));
+    if (!nodes.isEmpty() && m_choices.chance(10))
+        nodes.append(nodes.first());
+    const qsizetype index = pickIndex(m_reference.childCount(subject));
+    QStringList names;
+    QList<TreeNode *> pointers;
+    for (int node : std::as_const(nodes)) {
+        names.append(name(node));
+        pointers.append(real(node));
+    }
+    log(QStringLiteral("%1.insertNodes({%2}, %3)").arg(name(subject), names.join(QStringLiteral(", "))).arg(index));
+    real(subject)->insertNodes(pointers, index);
+    m_reference.insert(subject, nodes, index);
+}
+
+void SoakWorld::opInsertNewNodes()
+{
+    const int subject = pickNode();
+    const qsizetype size = m_reference.childCount(subject);
+    const qsizetype index = pickIndex(size);
+    const qsizetype count = m_choices.between(-1, 3);
+    log(QStringLiteral("%1.insertNodes(%2, %3) ->").arg(name(subject)).arg(index).arg(count));
+    const QList<TreeNode *> made = real(subject)->insertNodes(index, count);
+    expect(made.size() == qMax<qsizetype>(count, 0),
+           QStringLiteral("insertNodes() made %1 nodes, expected %2").arg(made.size()).arg(qMax<qsizetype>(count, 0)));
+    QList<int> ids;
+    for (TreeNode *node : made) {
+        if (m_ids.contains(node)) {
+            expect(false, QStringLiteral("insertNodes() answered a node that existed before"));
+            return;
+        }
+        ids.append(m_reference.addNode(subject));
+        registerNode(ids.last(), node);
+        m_log.last() += QStringLiteral(" n%1").arg(ids.last());
+    }
+    if (!ids.isEmpty())
+        m_reference.insert(subject, ids, index);
+}
+
+void SoakWorld::opRemoveNode()
+{
+    const int subject = pickNode();
+    const qsizetype size = m_reference.childCount(subject);
+    const int node = (size > 0 && m_choices.chance(60))
+        ? m_reference.childAt(subject, m_choices.below(quint32(size)))
+        : pickArgument(subject);
+    log(QStringLiteral("%1.removeNode(%2)").arg(name(subject), name(node)));
+    const qsizetype row = real(subject)->removeNode(real(node));
+    const qsizetype expected = m_reference.removeNode(subject, node);
+    m_log.last() += QStringLiteral(" -> %1").arg(row);
+    expect(row == expected, QStringLiteral("removeNode() answered %1, expected %2").arg(row).arg(expected));
+}
+
+void SoakWorld::opRemoveNodes()
+{
+    const int subject = pickNode();
+    const qsizetype size = m_reference.childCount(subject);
+    const qsizetype index = pickIndex(size);
+    const qsizetype count = pickCount(size - qBound<qsizetype>(0, index, size));
+    log(QStringLiteral("%1.removeNodes(%2)").arg(name(subject), joined({index, count})));
+    real(subject)->removeNodes(index, count);
+    m_reference.scheduleDeletion(m_reference.takeOut(subject, index, count));
+}
+
+void SoakWorld::opClear()
+{
+    const int subject = pickNode();
+    log(QStringLiteral("%1.clear()").arg(name(subject)));
+    real(subject)->clear();
+    m_reference.takeOut(subject, 0, -1);
+}
+
+void SoakWorld::opMoveNode()
+{
+    const int subject = pickNode();
+    const qsizetype size = m_reference.childCount(subject);
+    const qsizetype from = pickIndex(size);
+    const qsizetype to = pickIndex(size);
+    const qsizetype count = m_choices.chance(50) ? 1 : pickCount(size - qBound<qsizetype>(0, from, size));
+    log(QStringLiteral("%1.moveNode(%2)").arg(name(subject), joined({from, to, count})));
+    const bool moved = real(subject)->moveNode(from, to, count);
+    const bool expected = m_reference.move(subject, from, count, subject, to);
+    m_log.last() += QStringLiteral(" -> ") + answer(moved);
+    expect(moved == expected, QStringLiteral("moveNode() answered %1").arg(answer(moved)));
+}
+
+void SoakWorld::opMoveNodes()
+{
+    const int subject = pickNode();
+    const qsizetype size = m_reference.childCount(subject);
+    const qsizetype from = pickIndex(size);
+    const qsizetype count = m_choices.chance(50) ? 1 : pickCount(size - qBound<qsizetype>(0, from, size));
+    const int destination = pickArgument(subject);
+    const qsizetype to = pickIndex(destination >= 0 ? m_reference.childCount(destination) : 2);
+    log(QStringLiteral("%1.moveNodes(%2, %3, %4, %5)")
+            .arg(name(subject)).arg(from).arg(count).arg(name(destination)).arg(to));
+    const bool moved = real(subject)->moveNodes(from, count, real(destination), to);
+    const bool expected = m_reference.move(subject, from, count, destination, to);
+    m_log.last() += QStringLiteral(" -> ") + answer(moved);
+    expect(moved == expected, QStringLiteral("moveNodes() answered %1").arg(answer(moved)));
+}
+
+void SoakWorld::opSetParentNode()
+{
+    const int subject = pickNode();
+    const int parent = pickArgument(subject);
+    log(QStringLiteral("%1.setParentNode(%2)").arg(name(subject), name(parent)));
+    real(subject)->setParentNode(real(parent));
+    m_reference.reparent(subject, parent);
+}
+
+void SoakWorld::opSetData()
+{
+    const int subject = pickNode();
+    const int role = pickRole();
+    const QVariant value = pickValue(subject);
+    log(QStringLiteral("%1.setData(%2, %3)").arg(name(subject), describeValue(value)).arg(role));
+    expect(real(subject)->setData(value, role), QStringLiteral("setData() answered false"));
+    m_reference.setData(subject, role, value);
+}
+
+void SoakWorld::opNamedSetter()
+{
+    const int subject = pickNode();
+    const int role = int(m_choices.below(6));
+    const QVariant value = pickValue(subject);
+    log(QStringLiteral("%1.set%2Data(%3)").arg(name(subject), QLatin1String(roleProperties[role]), describeValue(value)));
+    (real(subject)->*roleSetters[role])(value);
+    m_reference.setData(subject, role, value);
+}
+
+// Property writes as QML makes them: the six role properties, and a dynamic
+// property that custom roles can name.
+void SoakWorld::opPropertyWrite()
+{
+    const int subject = pickNode();
+    const int which = int(m_choices.below(7));
+    const QVariant value = pickValue(subject);
+    const char *property = which < 6 ? roleProperties[which] : "tag";
+    log(QStringLiteral("%1.setProperty(\"%2\", %3)").arg(name(subject), QLatin1String(property), describeValue(value)));
+    real(subject)->setProperty(property, value);
+    if (which < 6)
+        m_reference.setData(subject, which, value);
+    else
+        m_reference.setProperty(subject, property, value);
+}
+
+// -- the model's interface ------------------------------------------------------
+
+void SoakWorld::opModelSetData()
+{
+    const int model = pickLiveModel();
+    int node = -1;
+    const QModelIndex index = pickParentIndex(model, &node);
+    const int role = pickRole();
+    const QVariant value = pickValue(node);
+    log(QStringLiteral("model%1.setData(index of %2, %3, %4)").arg(model).arg(name(node), describeValue(value)).arg(role));
+    const bool stored = m_models.at(model).model->setData(index, value, role);
+    m_log.last() += QStringLiteral(" -> ") + answer(stored);
+    expect(stored == (node >= 0), QStringLiteral("setData() answered %1").arg(answer(stored)));
+    if (node >= 0)
+        m_reference.setData(node, role, value);
+}
+
+void SoakWorld::opInsertRows()
+{
+    const int model = pickLiveModel();
+    int parent = -1;
+    const QModelIndex index = pickParentIndex(model, &parent);
+    const int size = parent >= 0 ? int(m_reference.childCount(parent)) : 0;
+    const int row = pickModelRow(size);
+    const int count = int(m_choices.between(-1, 3));
+    log(QStringLiteral("model%1.insertRows(%2, %3, index of %4)").arg(model).arg(row).arg(count).arg(name(parent)));
+    const bool inserted = m_models.at(model).model->insertRows(row, count, index);
+    m_log.last() += QStringLiteral(" -> ") + answer(inserted);
+    const bool expected = parent >= 0 && count >= 1;
+    expect(inserted == expected, QStringLiteral("insertRows() answered %1").arg(answer(inserted)));
+    if (!expected || !inserted)
+        return;
+    const int at = (row >= 0 && row < size) ? row : size;
+    registerMadeChildren(parent, at, count);
+    if (!m_failure.isEmpty())
+        return;
+    QList<int> made;
+    for (int i = 0; i < count; ++i)
+        made.append(m_reference.nodeCount() - count + i);
+    m_reference.insert(parent, made, row);
+}
+
+void SoakWorld::opRemoveRows()
+{
+    const int model = pickLiveModel();
+    int parent = -1;
+    const QModelIndex index = pickParentIndex(model, &parent);
+    const int size = parent >= 0 ? int(m_reference.childCount(parent)) : 0;
+    const int row = pickModelRow(size);
+    const int count = pickModelCount(size - qBound(0, row, size));
+    log(QStringLiteral("model%1.removeRows(%2, %3, index of %4)").arg(model).arg(row).arg(count).arg(name(parent)));
+    const bool removed = m_models.at(model).model->removeRows(row, count, index);
+    m_log.last() += QStringLiteral(" -> ") + answer(removed);
+    QList<int> taken;
+    if (parent >= 0)
+        taken = m_reference.takeOut(parent, row, count);
+    m_reference.scheduleDeletion(taken);
+    expect(removed == !taken.isEmpty(), QStringLiteral("removeRows() answered %1").arg(answer(removed)));
+}
+
+void SoakWorld::opMoveRows()
+{
+    const int model = pickLiveModel();
+    int source = -1;
+    int destination = -1;
+    const QModelIndex sourceIndex = pickParentIndex(model, &source);
+    const QModelIndex destinationIndex = pickParentIndex(model, &destination);
+    const int size = source >= 0 ? int(m_reference.childCount(source)) : 0;
+    const int row = pickModelRow(size);
+    const int count = m_choices.chance(50) ? 1 : pickModelCount(size - qBound(0, row, size));
+    const int child = pickModelRow(destination >= 0 ? int(m_reference.childCount(destination)) : 0);
+    log(QStringLiteral("model%1.moveRows(index of %2, %3, %4, index of %5, %6)")
+            .arg(model).arg(name(source)).arg(row).arg(count).arg(name(destination)).arg(child));
+    const bool moved = m_models.at(model).model->moveRows(sourceIndex, row, count, destinationIndex, child);
+    m_log.last() += QStringLiteral(" -> ") + answer(moved);
+    const bool expected = source >= 0 && destination >= 0
+        && m_reference.move(source, row, count, destination, child);
+    expect(moved == expected, QStringLiteral("moveRows() answered %1").arg(answer(moved)));
+}
+
+void SoakWorld::opSetRoles()
+{
+    static const QByteArrayList names = {"display", "childCount", "tag",        "edit",
+                                         "missing", "",           "objectName", "tag"};
+    const int model = pickLiveModel();
+    QByteArrayList roles;
+    const int size = int(m_choices.below(5));
+    for (int i = 0; i < size; ++i)
+        roles.append(names.at(m_choices.below(quint32(names.size()))));
+    log(QStringLiteral("model%1.setRoles({%2})").arg(model).arg(QString::fromLatin1(roles.join(", "))));
+    m_models.at(model).model->setRoles(roles);
+    m_reference.setRoles(model, roles);
+}
+
+// -- the QML list callbacks --------------------------------------------------
+
+void SoakWorld::opListAppend()
+{
+    QQmlListProperty<TreeNode> list;
+    QString label;
+    const int parent = pickList(&list, &label);
+    const int node = pickArgument(parent);
+    log(QStringLiteral("%1.append(%2)").arg(label, name(node)));
+    list.append(&list, real(node));
+    m_reference.listAppend(parent, node);
+}
+
+void SoakWorld::opListRead()
+{
+    QQmlListProperty<TreeNode> list;
+    QString label;
+    const int parent = pickList(&list, &label);
+    log(QStringLiteral("%1.count() and at()").arg(label));
+    const qsizetype count = list.count(&list);
+    expect(count == m_reference.childCount(parent), QStringLiteral("count() answered %1").arg(count));
+    for (qsizetype row = -1; row <= count; ++row) {
+        expect(list.at(&list, row) == real(m_reference.childAt(parent, row)),
+               QStringLiteral("at(%1) answered the wrong node").arg(row));
+    }
+}
+
+void SoakWorld::opListClear()
+{
+    QQmlListProperty<TreeNode> list;
+    QString label;
+    const int parent = pickList(&list, &label);
+    log(QStringLiteral("%1.clear()").arg(label));
+    list.clear(&list);
+    m_reference.takeOut(parent, 0, -1);
+}
+
+void SoakWorld::opListReplace()
+{
+    QQmlListProperty<TreeNode> list;
+    QString label;
+    const int parent = pickList(&list, &label);
+    const qsizetype index = pickIndex(m_reference.childCount(parent));
+    const int node = m_choices.chance(10) ? m_reference.childAt(parent, index) : pickArgument(parent);
+    log(QStringLiteral("%1.replace(%2, %3)").arg(label).arg(index).arg(name(node)));
+    list.replace(&list, index, real(node));
+    m_reference.listReplace(parent, index, node);
+}
+
+void SoakWorld::opListRemoveLast()
+{
+    QQmlListProperty<TreeNode> list;
+    QString label;
+    const int parent = pickList(&list, &label);
+    log(QStringLiteral("%1.removeLast()").arg(label));
+    list.removeLast(&list);
+    const qsizetype count = m_reference.childCount(parent);
+    if (count > 0)
+        m_reference.scheduleDeletion(m_reference.takeOut(parent, count - 1, 1));
+}
+
+// -- lifetimes ----------------------------------------------------------------
+
+int SoakWorld::newNode(int owner, bool ownedByModel)
+{
+    QObject *qobjectParent = real(owner);
+    if (ownedByModel)
+        qobjectParent = real(owner)->model();
+    const int id = m_reference.addNode(owner);
+    log(QStringLiteral("new n%1 owned by %2").arg(id).arg(ownedByModel ? QStringLiteral("the model of ") + name(owner) : name(owner)));
+    registerNode(id, new TreeNode(qobjectParent));
+    if (m_choices.chance(50)) {
+        const QVariant value = pickValue(id);
+        m_log.last() += QStringLiteral(", display ") + describeValue(value);
+        real(id)->setDisplayData(value);
+        m_reference.setData(id, Qt::DisplayRole, value);
+    }
+    return id;
+}
+
+void SoakWorld::opNewNode()
+{
+    const quint32 kind = m_choices.below(100);
+    if (kind < 45) {
+        newNode(-1, false);
+    } else if (kind < 85) {
+        newNode(pickNode(), false);
+    } else {
+        newNode(m_reference.rootOf(pickLiveModel()), true);
+    }
+}
+
+void SoakWorld::opDeleteNode()
+{
+    const int node = pickNonRoot();
+    log(QStringLiteral("delete %1").arg(name(node)));
+    if (node < 0)
+        return;
+    delete real(node);
+    m_reference.destroy(node);
+}
+
+void SoakWorld::opDeferredDeletions()
+{
+    log(QStringLiteral("run deferred deletions"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_reference.runDeferredDeletions();
+}
+
+int SoakWorld::addModel()
+{
+    auto *model = new TreeModel;
+    const int id = m_reference.addModel();
+    log(QStringLiteral("new model%1").arg(id));
+    registerNode(m_reference.rootOf(id), model->rootNode());
+    ModelSlot slot;
+    slot.model = model;
+    slot.watch = std::make_unique<ModelWatch>(model, id, m_reference.rootOf(id), *this);
+    m_models.push_back(std::move(slot));
+    return id;
+}
+
+void SoakWorld::opNewModel()
+{
+    addModel();
+}
+
+void SoakWorld::deleteModel(int model)
+{
+    log(QStringLiteral("delete model%1").arg(model));
+    ModelSlot &slot = m_models[size_t(model)];
+    for (int node : slot.watch->trackedNodes())
+        m_reference.unwatch(node);
+    delete std::exchange(slot.model, nullptr);
+    m_reference.destroyModel(model);
+    slot.watch.reset();
+}
+
+void SoakWorld::opDeleteModel()
+{
+    deleteModel(pickLiveModel());
+}
+
+// -- the run ------------------------------------------------------------------
+
+int SoakWorld::chooseOp()
+{
+    static const OpKind kinds[] = {
+        {"insertNode", &SoakWorld::opInsertNode},       {"insertNodes(list)", &SoakWorld::opInsertNodeList},
+        {"insertNodes(count)", &SoakWorld::opInsertNewNodes}, {"removeNode", &SoakWorld::opRemoveNode},
+        {"removeNodes", &SoakWorld::opRemoveNodes},     {"clear", &SoakWorld::opClear},
+        {"moveNode", &SoakWorld::opMoveNode},           {"moveNodes", &SoakWorld::opMoveNodes},
+        {"setParentNode", &SoakWorld::opSetParentNode}, {"setData", &SoakWorld::opSetData},
+        {"named setter", &SoakWorld::opNamedSetter},    {"property write", &SoakWorld::opPropertyWrite},
+        {"model setData", &SoakWorld::opModelSetData},  {"insertRows", &SoakWorld::opInsertRows},
+        {"removeRows", &SoakWorld::opRemoveRows},       {"moveRows", &SoakWorld::opMoveRows},
+        {"setRoles", &SoakWorld::opSetRoles},           {"list append", &SoakWorld::opListAppend},
+        {"list read", &SoakWorld::opListRead},          {"list clear", &SoakWorld::opListClear},
+        {"list replace", &SoakWorld::opListReplace},    {"list removeLast", &SoakWorld::opListRemoveLast},
+        {"new node", &SoakWorld::opNewNode},            {"delete node", &SoakWorld::opDeleteNode},
+        {"deferred deletions", &SoakWorld::opDeferredDeletions}, {"new model", &SoakWorld::opNewModel},
+        {"delete model", &SoakWorld::opDeleteModel},
+    };
+    int weights[] = {10, 4, 4, 4, 4, 1, 8, 10, 8, 6, 3, 3, 3, 2, 3, 6, 1, 6, 2, 1, 4, 2, 6, 3, 3, 1, 1};
+    static_assert(sizeof(weights) / sizeof(*weights) == sizeof(kinds) / sizeof(*kinds));
+
+    const qsizetype population = m_alive.size();
+    int liveModels = 0;
+    for (const ModelSlot &slot : m_models)
+        liveModels += slot.model ? 1 : 0;
+    if (population > m_limits.nodes) {
+        weights[2] = weights[13] = weights[22] = 0;
+        weights[4] = 8;
+        weights[5] = 3;
+        weights[23] = 10;
+        weights[24] = 6;
+    } else if (population < m_limits.nodes / 3) {
+        weights[2] = 8;
+        weights[22] = 15;
+    }
+    if (liveModels >= m_limits.models)
+        weights[25] = 0;
+    if (liveModels <= 1)
+        weights[26] = 0;
+
+    int total = 0;
+    for (int weight : weights)
+        total += weight;
+    int pick = int(m_choices.below(quint32(total)));
+    int kind = 0;
+    while (pick >= weights[kind])
+        pick -= weights[kind++];
+    (this->*kinds[kind].run)();
+    return kind;
+}
+
+bool SoakWorld::populate()
+{
+    const int models = 1 + int(m_choices.below(quint32(m_limits.models)));
+    for (int i = 0; i < models; ++i) {
+        addModel();
+        afterOperation();
+    }
+    for (int i = 0; i < m_limits.nodes / 2 && m_failure.isEmpty(); ++i) {
+        const int node = newNode(m_choices.chance(50) ? -1 : pickNode(), false);
+        afterOperation();
+        const int parent = pickNode();
+        insertNode(parent, node, pickIndex(m_reference.childCount(parent)));
+        afterOperation();
+    }
+    return m_failure.isEmpty();
+}
+
+bool SoakWorld::step()
+{
+    if (!m_failure.isEmpty())
+        return false;
+    chooseOp();
+    afterOperation();
+    return m_failure.isEmpty();
+}
+
+void SoakWorld::afterOperation()
+{
+    for (const ReferenceTree::Departure &departure : m_reference.takeDepartures()) {
+        if (ModelWatch *watch = m_models.at(size_t(departure.model)).watch.get())
+            watch->departed(departure.node);
+    }
+    m_alive.removeIf([this](int id) { return !m_reference.isAlive(id); });
+    if (m_trace)
+        std::fprintf(stderr, "        %s\n", qPrintable(describeForest()));
+    verify();
+    for (ModelSlot &slot : m_models) {
+        if (!slot.watch)
+            continue;
+        for (int node : slot.watch->dropInvalidTrackers())
+            m_reference.unwatch(node);
+    }
+    if (m_choices.chance(25)) {
+        const int model = pickLiveModel();
+        const int node = model >= 0 ? pickNodeIn(model) : -1;
+        ModelWatch *watch = model >= 0 ? m_models.at(size_t(model)).watch.get() : nullptr;
+        if (node >= 0 && watch->trackerCount() < 8) {
+            watch->track(node, indexFor(model, node), m_choices.chance(50));
+            m_reference.watch(node);
+        }
+    }
+}
+
+void SoakWorld::verify()
+{
+    if (!m_failure.isEmpty())
+        return;
+    for (int id = 0; id < m_real.size(); ++id) {
+        if ((m_real.at(id) != nullptr) != m_reference.isAlive(id)) {
+            m_failure = m_reference.isAlive(id) ? QStringLiteral("%1 was destroyed").arg(name(id))
+                                                : QStringLiteral("%1 is still alive").arg(name(id));
+            return;
+        }
+    }
+    for (int id : std::as_const(m_alive)) {
+        m_failure = verifyNode(id);
+        if (!m_failure.isEmpty())
+            return;
+    }
+    for (const ModelSlot &slot : m_models) {
+        if (slot.watch) {
+            slot.watch->settleFilterProxy();
+            m_failure = slot.watch->verify(m_reference, &m_checks);
+        }
+        if (!m_failure.isEmpty())
+            return;
+    }
+}
+
+QString SoakWorld::verifyNode(int id)
+{
+    static const int roles[] = {-1, 0, 2, 10, 256, 257, 258};
+    const TreeNode *node = real(id);
+    ++m_checks;
+    if (node->parentNode() != real(m_reference.parent(id)))
+        return QStringLiteral("parentNode() of %1 is %2, expected %3")
+            .arg(name(id), name(idOf(node->parentNode())), name(m_reference.parent(id)));
+    const QList<int> &children = m_reference.children(id);
+    const QList<TreeNode *> actual = node->childNodes();
+    if (node->childCount() != children.size() || actual.size() != children.size())
+        return QStringLiteral("%1 has %2 children, expected %3").arg(name(id)).arg(node->childCount()).arg(children.size());
+    for (qsizetype row = 0; row < children.size(); ++row) {
+        TreeNode *child = real(children.at(row));
+        if (actual.at(row) != child || node->childNode(row) != child || node->indexOf(child) != row)
+            return QStringLiteral("row %1 of %2 is not %3").arg(row).arg(name(id), name(children.at(row)));
+    }
+    if (node->childNode(-1) || node->childNode(children.size()) || node->indexOf(nullptr) != -1)
+        return QStringLiteral("%1 answers rows outside its child list").arg(name(id));
+
+    const int model = m_reference.modelOf(id);
+    TreeModel *expectedModel = model >= 0 ? m_models.at(size_t(model)).model : nullptr;
+    if (node->model() != expectedModel)
+        return QStringLiteral("model() of %1 is wrong").arg(name(id));
+    const QModelIndex index = node->modelIndex();
+    if (!expectedModel || m_reference.isRoot(id)) {
+        if (index.isValid())
+            return QStringLiteral("modelIndex() of %1 is valid").arg(name(id));
+    } else if (!index.isValid() || index.model() != expectedModel || index.row() != m_reference.row(id)
+               || expectedModel->node(index) != node) {
+        return QStringLiteral("modelIndex() of %1 is wrong").arg(name(id));
+    }
+    for (int role : roles) {
+        const QVariant value = node->data(role);
+        const QVariant expected = m_reference.data(id, role);
+        if (!sameValue(value, expected))
+            return QStringLiteral("%1.data(%2) is %3, expected %4")
+                .arg(name(id)).arg(role).arg(describeValue(value), describeValue(expected));
+    }
+    return {};
+}
+
+bool SoakWorld::tearDown()
+{
+    for (size_t model = 0; model < m_models.size() && m_failure.isEmpty(); ++model) {
+        if (m_models.at(model).model) {
+            deleteModel(int(model));
+            afterOperation();
+        }
+    }
+    if (!m_failure.isEmpty())
+        return false;
+    opDeferredDeletions();
+    afterOperation();
+    log(QStringLiteral("delete every node without a QObject parent"));
+    for (int id = 0; id < m_reference.nodeCount(); ++id) {
+        if (m_reference.isAlive(id) && m_reference.owner(id) < 0) {
+            delete real(id);
+            m_reference.destroy(id);
+        }
+    }
+    afterOperation();
+    opDeferredDeletions();
+    afterOperation();
+    expect(m_ids.isEmpty(), QStringLiteral("%1 nodes outlived the tear down").arg(m_ids.size()));
+    return m_failure.isEmpty();
+}
+
+// After a failure the forest may be in any state; this frees what is left.
+void SoakWorld::deleteEverything()
+{
+    for (ModelSlot &slot : m_models) {
+        delete std::exchange(slot.model, nullptr);
+        slot.watch.reset();
+    }
+    bool deleted = true;
+    while (deleted) {
+        deleted = false;
+        for (TreeNode *node : std::as_const(m_real)) {
+            if (node && !node->parent()) {
+                delete node;
+                deleted = true;
+                break;
+            }
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

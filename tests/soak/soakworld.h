@@ -1,0 +1,150 @@
+#ifndef PLSOAK_SOAKWORLD_H
+#define PLSOAK_SOAKWORLD_H
+
+#include "nodedirectory.h"
+#include "referencetree.h"
+
+#include <QtCore/qhash.h>
+#include <QtCore/qlist.h>
+#include <QtCore/qobject.h>
+#include <QtCore/qstringlist.h>
+#include <QtQml/qqmllist.h>
+
+#include <memory>
+#include <vector>
+
+namespace Pl {
+class TreeModel;
+class TreeNode;
+}
+class ChoiceSource;
+class ModelWatch;
+
+// A forest of tree models and detached trees driven by random operations
+// through every entry point of the library: node operations, the model's
+// row operations, the QML list callbacks, role writes and property writes,
+// deletes, deferred deletions, custom role names, and models that come and
+// go. A reference tree follows every operation with its expected effect;
+// after each one the whole forest is read back through the public interfaces
+// and compared with it (see ModelWatch for what watches each model).
+class SoakWorld : public NodeDirectory
+{
+public:
+    struct Limits
+    {
+        int models = 3;
+        int nodes = 40;
+    };
+
+    SoakWorld(ChoiceSource &choices, const Limits &limits);
+    ~SoakWorld() override;
+
+    // Makes the first models and trees; false when a check failed.
+    bool populate();
+    // One random operation followed by the comparison; false on failure.
+    bool step();
+    // Destroys everything and checks that every node went with it.
+    bool tearDown();
+
+    QString failure() const { return m_failure; }
+    const QStringList &operations() const { return m_log; }
+    qint64 checks() const { return m_checks; }
+    void setTrace(bool trace) { m_trace = trace; }
+
+    int idOf(const Pl::TreeNode *node) const override { return m_ids.value(node, -1); }
+    Pl::TreeNode *nodeOf(int id) const override;
+
+private:
+    struct ModelSlot
+    {
+        Pl::TreeModel *model = nullptr;
+        std::unique_ptr<ModelWatch> watch;
+    };
+    using OpFunction = void (SoakWorld::*)();
+    struct OpKind
+    {
+        const char *name;
+        OpFunction run;
+    };
+
+    // Operations: each picks its arguments, logs itself, runs on the real
+    // forest and applies its expected effect to the reference.
+    void opInsertNode();
+    void opInsertNodeList();
+    void opInsertNewNodes();
+    void opRemoveNode();
+    void opRemoveNodes();
+    void opClear();
+    void opMoveNode();
+    void opMoveNodes();
+    void opSetParentNode();
+    void opSetData();
+    void opNamedSetter();
+    void opPropertyWrite();
+    void opModelSetData();
+    void opInsertRows();
+    void opRemoveRows();
+    void opMoveRows();
+    void opSetRoles();
+    void opListAppend();
+    void opListRead();
+    void opListClear();
+    void opListReplace();
+    void opListRemoveLast();
+    void opNewNode();
+    void opDeleteNode();
+    void opDeferredDeletions();
+    void opNewModel();
+    void opDeleteModel();
+
+    void insertNode(int subject, int node, qsizetype index);
+    int newNode(int owner, bool ownedByModel);
+    int addModel();
+    void deleteModel(int model);
+    int chooseOp();
+
+    // Arguments.
+    int pickNode();
+    int pickNonRoot();
+    int pickArgument(int subject);
+    int pickLiveModel();
+    int pickNodeIn(int model);
+    qsizetype pickIndex(qsizetype size);
+    qsizetype pickCount(qsizetype available);
+    int pickModelRow(int size);
+    int pickModelCount(int available);
+    QVariant pickValue(int subject);
+    int pickRole();
+    QModelIndex pickParentIndex(int model, int *node);
+    QModelIndex indexFor(int model, int node) const;
+    int pickList(QQmlListProperty<Pl::TreeNode> *list, QString *label);
+
+    // Bookkeeping and checks.
+    void registerNode(int id, Pl::TreeNode *node);
+    void registerMadeChildren(int parent, qsizetype row, qsizetype count);
+    Pl::TreeNode *real(int id) const { return id < 0 ? nullptr : m_real.at(id); }
+    QString name(int id) const;
+    QString describe(int node) const;
+    QString describeForest() const;
+    void log(const QString &operation);
+    void expect(bool condition, const QString &problem);
+    void afterOperation();
+    void verify();
+    QString verifyNode(int id);
+    void deleteEverything();
+
+    ChoiceSource &m_choices;
+    Limits m_limits;
+    ReferenceTree m_reference;
+    QList<Pl::TreeNode *> m_real;
+    QHash<const Pl::TreeNode *, int> m_ids;
+    QList<int> m_alive;
+    std::vector<ModelSlot> m_models;
+    QObject m_context;
+    QStringList m_log;
+    QString m_failure;
+    qint64 m_checks = 0;
+    bool m_trace = false;
+};
+
+#endif // PLSOAK_SOAKWORLD_H
