@@ -13,14 +13,30 @@
 #include <QtCore/qlist.h>
 #include <QtCore/qvariant.h>
 
+#include <memory>
+#include <new>
+
 namespace Pl {
 
-// The values a node holds per role. A node carries a handful of roles at most,
-// so a flat list of (role, value) pairs searched linearly beats a hash both in
-// speed and in memory; an empty store allocates nothing.
+// The values a node holds per role. Most nodes hold one role, often none, so
+// the first value lives inline and needs no allocation; from the second role
+// on, all of them move to a flat list of (role, value) pairs searched
+// linearly, which beats a hash for a handful of roles both in speed and in
+// memory. An empty store allocates nothing.
 class RoleDataStore
 {
 public:
+    RoleDataStore() noexcept { }
+    ~RoleDataStore()
+    {
+        if (m_size == 1)
+            std::destroy_at(&m_single);
+        else if (m_size > 1)
+            std::destroy_at(&m_entries);
+    }
+    RoleDataStore(const RoleDataStore &) = delete;
+    RoleDataStore &operator=(const RoleDataStore &) = delete;
+
     bool contains(int role) const { return find(role) != nullptr; }
     QVariant value(int role) const
     {
@@ -30,9 +46,13 @@ public:
 
     const QVariant *find(int role) const
     {
-        for (const Entry &entry : m_entries) {
-            if (entry.role == role)
-                return &entry.value;
+        if (m_size == 1)
+            return m_singleRole == role ? &m_single : nullptr;
+        if (m_size > 1) {
+            for (const Entry &entry : m_entries) {
+                if (entry.role == role)
+                    return &entry.value;
+            }
         }
         return nullptr;
     }
@@ -41,22 +61,27 @@ public:
     // value already present under role is left alone.
     bool store(int role, const QVariant &value)
     {
-        for (Entry &entry : m_entries) {
-            if (entry.role == role) {
-                if (entry.value == value)
-                    return false;
-                entry.value = value;
-                return true;
-            }
+        if (QVariant *stored = const_cast<QVariant *>(find(role))) {
+            if (*stored == value)
+                return false;
+            *stored = value;
+            return true;
         }
-        m_entries.reserve(m_entries.size() + 1);
-        m_entries.append(Entry{role, value});
+        if (m_size == 0) {
+            new (&m_single) QVariant(value);
+            m_singleRole = role;
+        } else {
+            if (m_size == 1)
+                spill();
+            m_entries.append(Entry{role, value});
+        }
+        ++m_size;
         return true;
     }
 
-    qsizetype size() const { return m_entries.size(); }
-    bool isEmpty() const { return m_entries.isEmpty(); }
-    qsizetype capacity() const { return m_entries.capacity(); }
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    qsizetype capacity() const { return m_size > 1 ? m_entries.capacity() : m_size; }
 
 private:
     struct Entry
@@ -64,7 +89,25 @@ private:
         int role;
         QVariant value;
     };
-    QList<Entry> m_entries;
+
+    // Moves the inline value into the list, which takes its place.
+    void spill()
+    {
+        QVariant first = std::move(m_single);
+        std::destroy_at(&m_single);
+        new (&m_entries) QList<Entry>();
+        m_entries.reserve(2);
+        m_entries.append(Entry{m_singleRole, std::move(first)});
+    }
+
+    // m_single holds the value while there is one, m_entries all of them
+    // from the second on.
+    union {
+        QVariant m_single;
+        QList<Entry> m_entries;
+    };
+    int m_singleRole = 0;
+    int m_size = 0;
 };
 
 } // namespace Pl
