@@ -3,6 +3,7 @@
 #include "treemodelrootnode_p.h"
 #include "treenode.h"
 #include "treenode_p.h"
+#include "treenodelistproperty_p.h"
 
 namespace Pl {
 
@@ -239,7 +240,7 @@ void TreeModel::setRoles(const QByteArrayList &roles)
 
 QQmlListProperty<TreeNode> TreeModel::rootNodesQml() const
 {
-    return TreeNodePrivate::get(d_record->rootNode)->childNodesProperty;
+    return TreeNodeListProperty::forNode(d_record->rootNode);
 }
 
 /*!

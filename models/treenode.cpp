@@ -10,7 +10,6 @@ namespace Pl {
 
 TreeNodePrivate::TreeNodePrivate(TreeNode *q)
     : q_ptr(q)
-    , childNodesProperty(TreeNodeListProperty::forNode(q))
 {
 }
 
@@ -648,9 +647,11 @@ bool TreeNode::moveNodes(qsizetype from, qsizetype count, TreeNode *destinationP
     return d_record->move(from, count, destinationParent, to);
 }
 
+// The list property is the same fixed record for every read; it is made on
+// demand rather than kept in every node.
 QQmlListProperty<TreeNode> TreeNode::childNodesQml() const
 {
-    return d_record->childNodesProperty;
+    return TreeNodeListProperty::forNode(const_cast<TreeNode *>(this));
 }
 
 /*!

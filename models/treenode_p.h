@@ -104,7 +104,6 @@ public:
     TreeNode *q_ptr;
     TreeNode *parent = nullptr;
     QList<TreeNode *> children;
-    QQmlListProperty<TreeNode> childNodesProperty;
     RoleDataStore roleData;
     // This node's row in its parent at the last lookup; verified before use.
     mutable qsizetype rowHint = 0;
