@@ -275,6 +275,19 @@ void TreeNodePrivate::leaveTree()
     children.clear();
 }
 
+// The role list of a dataChanged() for one role. The standard roles' lists
+// are made once and shared, so that a change of such a value allocates none.
+QList<int> TreeNodePrivate::singleRole(int role)
+{
+    static const QList<int> standardRoles[] = {
+        {Qt::DisplayRole}, {Qt::DecorationRole}, {Qt::EditRole},
+        {Qt::ToolTipRole}, {Qt::StatusTipRole}, {Qt::WhatsThisRole},
+    };
+    if (role >= Qt::DisplayRole && role <= Qt::WhatsThisRole)
+        return standardRoles[role];
+    return {role};
+}
+
 void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
 {
     TreeNode *q = q_ptr;
@@ -463,7 +476,8 @@ bool TreeNode::setData(const QVariant &value, int role)
     if (d_record->parent) {
         const TreeNodePrivate::Location location = d_record->locate();
         if (location.model)
-            Q_EMIT location.model->dataChanged(location.index, location.index, {role});
+            Q_EMIT location.model->dataChanged(location.index, location.index,
+                                             TreeNodePrivate::singleRole(role));
     }
     d_record->emitRoleSignal(role, value);
     return true;

@@ -99,6 +99,7 @@ public:
     bool removeAndDispose(qsizetype index, qsizetype count);
     void leaveTree();
 
+    static QList<int> singleRole(int role);
     void emitRoleSignal(int role, const QVariant &value);
 
     TreeNode *q_ptr;
