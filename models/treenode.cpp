@@ -70,9 +70,9 @@ bool TreeNodePrivate::canAdopt(const TreeNode *node) const
     return true;
 }
 
-bool TreeNodePrivate::insert(const QList<TreeNode *> &nodes, qsizetype index)
+bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype index)
 {
-    if (nodes.isEmpty())
+    if (count <= 0)
         return false;
 
     // Each accepted node is marked with this node as its parent while the
@@ -81,38 +81,34 @@ bool TreeNodePrivate::insert(const QList<TreeNode *> &nodes, qsizetype index)
     // by being the top of its tree.
     const TreeNode *top = topmostNode();
     qsizetype marked = 0;
-    for (TreeNode *node : nodes) {
+    for (; marked < count; ++marked) {
+        TreeNode *node = nodes[marked];
         if (!node || get(node)->parent || node == top || get(node)->isRootRecord())
             break;
         get(node)->parent = q_ptr;
-        ++marked;
     }
     for (qsizetype i = 0; i < marked; ++i)
-        get(nodes.at(i))->parent = nullptr;
-    if (marked != nodes.size())
+        get(nodes[i])->parent = nullptr;
+    if (marked != count)
         return false;
 
     const Location location = locate();
     const qsizetype row = (index >= 0 && index < children.size()) ? index : children.size();
     if (location.model)
-        location.model->beginInsertRows(location.index, int(row), int(row + nodes.size() - 1));
-    placeNodes(nodes, row);
+        location.model->beginInsertRows(location.index, int(row), int(row + count - 1));
+    placeNodes(nodes, count, row);
     if (location.model)
         location.model->endInsertRows();
     return true;
 }
 
 // Puts nodes into the child list at row, in their order, with this node as parent.
-void TreeNodePrivate::placeNodes(const QList<TreeNode *> &nodes, qsizetype row)
+void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizetype row)
 {
-    if (row == children.size()) {
-        children.append(nodes);
-    } else {
-        children.insert(row, nodes.size(), nullptr);
-        std::copy(nodes.cbegin(), nodes.cend(), children.begin() + row);
-    }
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        TreeNodePrivate *record = get(nodes.at(i));
+    children.insert(row, count, nullptr);
+    std::copy(nodes, nodes + count, children.begin() + row);
+    for (qsizetype i = 0; i < count; ++i) {
+        TreeNodePrivate *record = get(nodes[i]);
         record->parent = q_ptr;
         record->rowHint = row + i;
     }
@@ -245,7 +241,7 @@ void TreeNodePrivate::reparent(TreeNode *newParent)
 {
     if (!parent) {
         if (newParent)
-            get(newParent)->insert({q_ptr}, -1);
+            get(newParent)->insert(&q_ptr, 1, -1);
         return;
     }
     const qsizetype row = rowInParent();
@@ -574,7 +570,7 @@ void TreeNode::setWhatsThisData(const QVariant &value)
 */
 void TreeNode::insertNode(TreeNode *node, qsizetype index)
 {
-    d_record->insert({node}, index);
+    d_record->insert(&node, 1, index);
 }
 
 /*!

@@ -91,7 +91,11 @@ public:
 
     // The four editing steps; every public operation, the model's row
     // operations and the QML list callbacks go through them.
-    bool insert(const QList<TreeNode *> &nodes, qsizetype index);
+    bool insert(TreeNode *const *nodes, qsizetype count, qsizetype index);
+    bool insert(const QList<TreeNode *> &nodes, qsizetype index)
+    {
+        return insert(nodes.constData(), nodes.size(), index);
+    }
     QList<TreeNode *> takeOut(qsizetype index, qsizetype count);
     bool move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to);
     void reparent(TreeNode *newParent);
@@ -113,7 +117,11 @@ private:
     bool moveWithinParent(qsizetype from, qsizetype count, qsizetype to);
     bool moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to);
     bool isMovedOrBelow(const TreeNode *node, qsizetype from, qsizetype count) const;
-    void placeNodes(const QList<TreeNode *> &nodes, qsizetype row);
+    void placeNodes(TreeNode *const *nodes, qsizetype count, qsizetype row);
+    void placeNodes(const QList<TreeNode *> &nodes, qsizetype row)
+    {
+        placeNodes(nodes.constData(), nodes.size(), row);
+    }
     qsizetype findRowInParent() const;
     QModelIndex indexTopDown(TreeModel *model, const TreeNode *top) const;
     void refreshRowHints(qsizetype first) const;
