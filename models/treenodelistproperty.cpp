@@ -15,10 +15,11 @@ TreeNode *TreeNodeListProperty::owner(const List *list)
 }
 
 // A node that stands in another list moves over, so it never stands in two.
+// The engine's push() hands over any object, not only nodes.
 void TreeNodeListProperty::append(List *list, TreeNode *node)
 {
     TreeNode *parent = owner(list);
-    if (!parent || !node)
+    if (!parent || !TreeNode::staticMetaObject.cast(node))
         return;
     if (node->parentNode())
         node->setParentNode(parent);
@@ -57,7 +58,8 @@ void TreeNodeListProperty::replace(List *list, qsizetype index, TreeNode *node)
     if (!parent)
         return;
     TreeNode *replaced = parent->childNode(index);
-    if (!replaced || node == replaced || !TreeNodePrivate::get(parent)->canAdopt(node))
+    if (!replaced || node == replaced || !TreeNode::staticMetaObject.cast(node)
+        || !TreeNodePrivate::get(parent)->canAdopt(node))
         return;
     if (TreeNode *former = node->parentNode())
         former->removeNode(node);
