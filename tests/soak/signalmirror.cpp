@@ -98,7 +98,6 @@ void SignalMirror::inserted(const QModelIndex &parent, int first, int last)
     const Node node = nodeOf(parent);
     if (!takePending(node, first, last, nullptr, -1) || !m_error.isEmpty())
         return;
-    QList<Node> &rows = m_children[node];
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = m_model->index(row, 0, parent);
         const Node child = nodeOf(index);
@@ -106,7 +105,8 @@ void SignalMirror::inserted(const QModelIndex &parent, int first, int last)
             fail(QStringLiteral("inserted row %1 under %2 is no new row").arg(row).arg(nameOf(node)));
             return;
         }
-        rows.insert(row, child);
+        // Looked up anew each time: copying the subtree adds to the hash.
+        m_children[node].insert(row, child);
         copySubtree(child, index);
     }
 }
@@ -148,10 +148,10 @@ void SignalMirror::removed(const QModelIndex &parent, int first, int last)
     const Node node = nodeOf(parent);
     if (!takePending(node, first, last, nullptr, -1) || !m_error.isEmpty())
         return;
-    QList<Node> &rows = m_children[node];
-    for (int row = first; row <= last; ++row)
-        forgetSubtree(rows.at(row));
-    rows.remove(first, last - first + 1);
+    const QList<Node> gone = m_children.value(node).mid(first, last - first + 1);
+    m_children[node].remove(first, last - first + 1);
+    for (Node child : gone)
+        forgetSubtree(child);
 }
 
 void SignalMirror::aboutToMove(const QModelIndex &source, int first, int last,
@@ -232,8 +232,14 @@ QString SignalMirror::compare(const ReferenceTree &reference, int node, int *cou
     for (qsizetype row = 0; same && row < rows.size(); ++row)
         same = rows.at(row) == m_directory.nodeOf(expected.at(row));
     if (!same) {
-        return QStringLiteral("notifications: the view's rows under n%1 are not the model's")
-            .arg(node);
+        QStringList shown;
+        for (Node row : rows)
+            shown.append(nameOf(row));
+        QStringList wanted;
+        for (int child : expected)
+            wanted.append(QStringLiteral("n%1").arg(child));
+        return QStringLiteral("notifications: the view's rows under n%1 are (%2), the model's (%3)")
+            .arg(node).arg(shown.join(QLatin1Char(' ')), wanted.join(QLatin1Char(' ')));
     }
     const QList<int> &cached = cachedRoles();
     for (int child : expected) {

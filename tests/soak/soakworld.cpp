@@ -732,24 +732,9 @@ void SoakWorld::opDeleteModel()
 
 int SoakWorld::chooseOp()
 {
-    static const OpKind kinds[] = {
-        {"insertNode", &SoakWorld::opInsertNode},       {"insertNodes(list)", &SoakWorld::opInsertNodeList},
-        {"insertNodes(count)", &SoakWorld::opInsertNewNodes}, {"removeNode", &SoakWorld::opRemoveNode},
-        {"removeNodes", &SoakWorld::opRemoveNodes},     {"clear", &SoakWorld::opClear},
-        {"moveNode", &SoakWorld::opMoveNode},           {"moveNodes", &SoakWorld::opMoveNodes},
-        {"setParentNode", &SoakWorld::opSetParentNode}, {"setData", &SoakWorld::opSetData},
-        {"named setter", &SoakWorld::opNamedSetter},    {"property write", &SoakWorld::opPropertyWrite},
-        {"model setData", &SoakWorld::opModelSetData},  {"insertRows", &SoakWorld::opInsertRows},
-        {"removeRows", &SoakWorld::opRemoveRows},       {"moveRows", &SoakWorld::opMoveRows},
-        {"setRoles", &SoakWorld::opSetRoles},           {"list append", &SoakWorld::opListAppend},
-        {"list read", &SoakWorld::opListRead},          {"list clear", &SoakWorld::opListClear},
-        {"list replace", &SoakWorld::opListReplace},    {"list removeLast", &SoakWorld::opListRemoveLast},
-        {"new node", &SoakWorld::opNewNode},            {"delete node", &SoakWorld::opDeleteNode},
-        {"deferred deletions", &SoakWorld::opDeferredDeletions}, {"new model", &SoakWorld::opNewModel},
-        {"delete model", &SoakWorld::opDeleteModel},
-    };
+    // Weights in the order of runOp()'s cases.
     int weights[] = {10, 4, 4, 4, 4, 1, 8, 10, 8, 6, 3, 3, 3, 2, 3, 6, 1, 6, 2, 1, 4, 2, 6, 3, 3, 1, 1};
-    static_assert(sizeof(weights) / sizeof(*weights) == sizeof(kinds) / sizeof(*kinds));
+    const int kindCount = int(sizeof(weights) / sizeof(*weights));
 
     const qsizetype population = m_alive.size();
     int liveModels = 0;
@@ -775,10 +760,43 @@ int SoakWorld::chooseOp()
         total += weight;
     int pick = int(m_choices.below(quint32(total)));
     int kind = 0;
-    while (pick >= weights[kind])
-        pick -= weights[kind++];
-    (this->*kinds[kind].run)();
+    for (; kind < kindCount - 1 && pick >= weights[kind]; ++kind)
+        pick -= weights[kind];
+    runOp(kind);
     return kind;
+}
+
+void SoakWorld::runOp(int kind)
+{
+    switch (kind) {
+    case 0: return opInsertNode();
+    case 1: return opInsertNodeList();
+    case 2: return opInsertNewNodes();
+    case 3: return opRemoveNode();
+    case 4: return opRemoveNodes();
+    case 5: return opClear();
+    case 6: return opMoveNode();
+    case 7: return opMoveNodes();
+    case 8: return opSetParentNode();
+    case 9: return opSetData();
+    case 10: return opNamedSetter();
+    case 11: return opPropertyWrite();
+    case 12: return opModelSetData();
+    case 13: return opInsertRows();
+    case 14: return opRemoveRows();
+    case 15: return opMoveRows();
+    case 16: return opSetRoles();
+    case 17: return opListAppend();
+    case 18: return opListRead();
+    case 19: return opListClear();
+    case 20: return opListReplace();
+    case 21: return opListRemoveLast();
+    case 22: return opNewNode();
+    case 23: return opDeleteNode();
+    case 24: return opDeferredDeletions();
+    case 25: return opNewModel();
+    default: return opDeleteModel();
+    }
 }
 
 bool SoakWorld::populate()

@@ -60,13 +60,6 @@ private:
         Pl::TreeModel *model = nullptr;
         std::unique_ptr<ModelWatch> watch;
     };
-    using OpFunction = void (SoakWorld::*)();
-    struct OpKind
-    {
-        const char *name;
-        OpFunction run;
-    };
-
     // Operations: each picks its arguments, logs itself, runs on the real
     // forest and applies its expected effect to the reference.
     void opInsertNode();
@@ -102,6 +95,7 @@ private:
     int addModel();
     void deleteModel(int model);
     int chooseOp();
+    void runOp(int kind);
 
     // Arguments.
     int pickNode();

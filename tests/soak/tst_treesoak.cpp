@@ -6,7 +6,15 @@
 // The bounded soak of the test suite: random operations through every entry
 // point, each checked against the reference tree. The seeds are fixed so that
 // every run checks the same sequences; PLMODELS_SOAK_SEED shifts them and
-// PLMODELS_SOAK_OPERATIONS sets the number of operations of each row.
+// PLMODELS_SOAK_OPERATIONS sets the number of operations of each row. A
+// sanitized build runs about twenty times slower and gets a tenth of the
+// operations, so that both stay well under a minute.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 operationScale = 1;
+#else
+constexpr qint64 operationScale = 10;
+#endif
+
 class TreeSoakTest : public QObject
 {
     Q_OBJECT
@@ -24,9 +32,11 @@ void TreeSoakTest::soak_data()
     QTest::addColumn<int>("models");
     QTest::addColumn<int>("nodes");
 
-    QTest::newRow("forest of small trees") << quint64(1000) << qint64(12000) << qint64(400) << 3 << 24;
-    QTest::newRow("models exchanging nodes") << quint64(2000) << qint64(12000) << qint64(1500) << 4 << 48;
-    QTest::newRow("one deep tree") << quint64(3000) << qint64(6000) << qint64(3000) << 1 << 120;
+    QTest::newRow("forest of small trees")
+        << quint64(1000) << 20000 * operationScale << qint64(400) << 3 << 24;
+    QTest::newRow("models exchanging nodes")
+        << quint64(2000) << 20000 * operationScale << qint64(1500) << 4 << 48;
+    QTest::newRow("one deep tree") << quint64(3000) << 10000 * operationScale << qint64(3000) << 1 << 120;
 }
 
 void TreeSoakTest::soak()
