@@ -5,7 +5,7 @@ function(plmodels_add_soak_engine target)
     set(dir "${PROJECT_SOURCE_DIR}/tests/soak")
     add_library(${target} STATIC
         ${dir}/choicesource.h ${dir}/randomchoices.h ${dir}/bytechoices.h
-        ${dir}/nodedirectory.h ${dir}/variantcompare.h
+        ${dir}/nodedirectory.h ${dir}/variantcompare.h ${dir}/derivedtreemodel.h
         ${dir}/referencetree.h ${dir}/referencetree.cpp
         ${dir}/signalmirror.h ${dir}/signalmirror.cpp
         ${dir}/modelwatch.h ${dir}/modelwatch.cpp

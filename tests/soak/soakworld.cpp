@@ -1,5 +1,6 @@
 #include "soakworld.h"
 #include "choicesource.h"
+#include "derivedtreemodel.h"
 #include "modelwatch.h"
 #include "variantcompare.h"
 
@@ -696,9 +697,10 @@ void SoakWorld::opDeferredDeletions()
 
 int SoakWorld::addModel()
 {
-    auto *model = new TreeModel;
+    const bool derived = m_choices.chance(50);
+    TreeModel *model = derived ? new DerivedTreeModel : new TreeModel;
     const int id = m_reference.addModel();
-    log(QStringLiteral("new model%1").arg(id));
+    log(QStringLiteral("new model%1%2").arg(id).arg(derived ? QStringLiteral(" (a derived class)") : QString()));
     registerNode(m_reference.rootOf(id), model->rootNode());
     ModelSlot slot;
     slot.model = model;
