@@ -1,7 +1,8 @@
+import QtQml
 import Pelorin.Models
 
 TreeModel {
-    roles: ["owner"]
+    roles: ["owner"] // qmllint disable type
 
     TreeNode {
         display: "Design"
