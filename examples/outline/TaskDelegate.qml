@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// A row of the outline: the done flag, the title (edited in place) and the
+// priority. Values are read and written through the row's model roles, so
+// every change reaches the model as setData() and every view sees it.
+TreeViewDelegate {
+    id: delegate
+
+    readonly property Outline outline: treeView as Outline
+    readonly property bool editing: current && outline.editing
+    property TextField titleField: null
+
+    // The title field holds the focus while the row is edited. The view
+    // takes the focus from its rows whenever it lays them out anew, so the
+    // row takes it back when it is reused as well as when editing starts.
+    function focusTitleField() {
+        if (!titleField)
+            return
+        if (editing)
+            titleField.forceActiveFocus()
+        else if (titleField.activeFocus)
+            titleField.focus = false
+    }
+
+    onEditingChanged: focusTitleField()
+    TableView.onReused: focusTitleField()
+
+    // Ends editing, writing the new title when one is given.
+    function finishEditing(title) {
+        if (title !== undefined)
+            model.display = title
+        outline.editing = false
+        outline.forceActiveFocus()
+    }
+
+    implicitHeight: 30
+    rightPadding: 10
+
+    contentItem: RowLayout {
+        spacing: 6
+
+        CheckBox {
+            focusPolicy: Qt.NoFocus
+            padding: 0
+            checked: delegate.model.done
+            onToggled: delegate.model.done = checked
+        }
+        Label {
+            Layout.fillWidth: true
+            visible: !delegate.editing
+            text: delegate.model.display
+            font.strikeout: delegate.model.done
+            elide: Text.ElideRight
+            color: delegate.highlighted ? delegate.palette.highlightedText : delegate.palette.buttonText
+        }
+        TextField {
+            Layout.fillWidth: true
+            visible: delegate.editing
+            Component.onCompleted: {
+                delegate.titleField = this
+                delegate.focusTitleField()
+            }
+            onActiveFocusChanged: {
+                if (activeFocus) {
+                    text = delegate.model.display
+                    selectAll()
+                }
+            }
+            Keys.onReturnPressed: delegate.finishEditing(text)
+            Keys.onEnterPressed: delegate.finishEditing(text)
+            Keys.onEscapePressed: delegate.finishEditing()
+        }
+        Label {
+            text: delegate.model.priority
+            visible: delegate.model.priority !== "normal"
+            color: "white"
+            font.pixelSize: 11
+            leftPadding: 6
+            rightPadding: 6
+            background: Rectangle {
+                radius: 3
+                color: delegate.model.priority === "high" ? "#c0392b" : "#7f8c8d"
+            }
+        }
+    }
+
+    // A TreeView does not hand double clicks on to its delegates in Qt 6.4,
+    // so two clicks within the double-click interval count as one here.
+    property double lastClickTime: 0
+    onClicked: {
+        const now = Date.now()
+        if (now - lastClickTime < Qt.styleHints.mouseDoubleClickInterval)
+            outline.editing = true
+        lastClickTime = now
+    }
+}

@@ -1,0 +1,76 @@
+// A moving plan declared in QML with the module Pelorin.Models and shown in
+// a Qt Quick TreeView, editable and reshapeable.
+//
+// With --screenshot FILE.png, or on a headless display (QT_QPA_PLATFORM=
+// offscreen), the program expands the tree, renders one frame to the PNG,
+// prints the plan as an indented outline and exits.
+
+#include <treemodel.h>
+#include <treenode.h>
+
+#include <QtCore/qcommandlineparser.h>
+#include <QtCore/qdir.h>
+#include <QtCore/qtextstream.h>
+#include <QtGui/qguiapplication.h>
+#include <QtGui/qimage.h>
+#include <QtQml/qqmlapplicationengine.h>
+#include <QtQuick/qquickwindow.h>
+
+// The plan is declared in QML, and in C++ it is a Pl::TreeModel like any
+// other: its rows are the root node's children.
+static void printOutline(QTextStream &out, const Pl::TreeNode *node, int doneRole,
+                         int priorityRole, int depth = 0)
+{
+    for (const Pl::TreeNode *task : node->childNodes()) {
+        out << QString(depth * 2, QLatin1Char(' '))
+            << (task->data(doneRole).toBool() ? "[x] " : "[ ] ") << task->displayData().toString();
+        const QString priority = task->data(priorityRole).toString();
+        if (priority != QLatin1String("normal"))
+            out << "  (" << priority << ")";
+        out << '\n';
+        printOutline(out, task, doneRole, priorityRole, depth + 1);
+    }
+}
+
+static int saveScreenshot(QQuickWindow *window, const QString &file)
+{
+    QMetaObject::invokeMethod(window, "expandAll");
+    const QImage frame = window->grabWindow();
+    if (!frame.save(file)) {
+        QTextStream(stderr) << "Could not write " << file << '\n';
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << "Screenshot: " << QDir::current().absoluteFilePath(file) << '\n';
+    const auto *plan = qvariant_cast<Pl::TreeModel *>(window->property("plan"));
+    const QHash<int, QByteArray> roles = plan->roleNames();
+    printOutline(out, plan->rootNode(), roles.key("done"), roles.key("priority"));
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save one frame to <file> and exit."),
+                                        QStringLiteral("file"));
+    parser.addOption(screenshot);
+    parser.process(app);
+
+    QQmlApplicationEngine engine;
+    engine.load(QUrl(QStringLiteral("qrc:/OutlineExample/Main.qml")));
+    auto *window = engine.rootObjects().isEmpty()
+            ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return 1;
+
+    const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (parser.isSet(screenshot) || headless) {
+        return saveScreenshot(window, parser.isSet(screenshot) ? parser.value(screenshot)
+                                                               : QStringLiteral("outline.png"));
+    }
+    return app.exec();
+}

@@ -1,0 +1,148 @@
+import QtQuick
+import QtTest
+
+// Drives the outline example as its user would, with clicks, shortcuts and
+// typing, and checks the plan after each step.
+TestCase {
+    property Component mainComponent: Qt.createComponent("../Main.qml")
+    property var window: null
+    readonly property int rowHeight: 30
+    readonly property int doneRole: 257
+    property var removedTask: null
+
+    name: "Outline"
+    when: windowShown
+
+    // The tasks of a list, nested in parentheses: "Prepare(Sign Choose) Pack".
+    function outline(list) {
+        const titles = []
+        for (let row = 0; row < list.length; ++row) {
+            const task = list[row]
+            titles.push(task.childCount > 0 ? task.display + "(" + outline(task.childNodes) + ")"
+                                            : task.display)
+        }
+        return titles.join(" ")
+    }
+
+    function topLevel() {
+        const titles = []
+        for (let row = 0; row < window.plan.rootNodes.length; ++row)
+            titles.push(window.plan.rootNodes[row].display)
+        return titles.join(", ")
+    }
+
+    function clickRow(row, x) {
+        mouseClick(window.contentItem, x === undefined ? 200 : x, row * rowHeight + rowHeight / 2)
+    }
+
+    // The view lays its rows out anew on the next frame; then the current
+    // row shows its title field, with the title selected.
+    function waitForTitleField(title) {
+        waitForRendering(window.contentItem)
+        tryVerify(() => window.activeFocusItem && window.activeFocusItem.selectedText === title)
+    }
+
+    function type(text) {
+        for (const character of text)
+            keyClick(character)
+        keyClick(Qt.Key_Return)
+    }
+
+    function init() {
+        window = mainComponent.createObject(null)
+        verify(window, mainComponent.errorString())
+        // Keys go to the active window.
+        window.requestActivate()
+        tryVerify(() => window.active)
+        waitForRendering(window.contentItem)
+    }
+
+    // The next window is activated only once this one is gone.
+    function cleanup() {
+        window.destroy()
+        tryVerify(() => window === null)
+    }
+
+    function test_shortcut_data() {
+        return [
+            { tag: "move down", row: 1, key: Qt.Key_Down, modifiers: Qt.ControlModifier,
+              expected: "Prepare, Move day, Pack, After the move" },
+            { tag: "move up", row: 1, key: Qt.Key_Up, modifiers: Qt.ControlModifier,
+              expected: "Pack, Prepare, Move day, After the move" },
+            { tag: "move up at the top", row: 0, key: Qt.Key_Up, modifiers: Qt.ControlModifier,
+              expected: "Prepare, Pack, Move day, After the move" },
+            { tag: "indent", row: 1, key: Qt.Key_Right, modifiers: Qt.ControlModifier,
+              expected: "Prepare, Move day, After the move" },
+            { tag: "outdent at the top", row: 1, key: Qt.Key_Left, modifiers: Qt.ControlModifier,
+              expected: "Prepare, Pack, Move day, After the move" },
+            { tag: "remove", row: 1, key: Qt.Key_Delete, modifiers: Qt.ControlModifier,
+              expected: "Prepare, Move day, After the move" },
+        ]
+    }
+
+    function test_shortcut(data) {
+        clickRow(data.row)
+        keyClick(data.key, data.modifiers)
+        compare(topLevel(), data.expected)
+    }
+
+    function test_indentThenOutdent() {
+        clickRow(1)
+        keyClick(Qt.Key_Right, Qt.ControlModifier)
+        compare(outline(window.plan.rootNodes[0].childNodes),
+                "Sign the lease Choose the movers Pack(Label the boxes by room Back up the servers(File server Build machines))")
+        keyClick(Qt.Key_Left, Qt.ControlModifier)
+        compare(topLevel(), "Prepare, Pack, Move day, After the move")
+        compare(window.plan.rootNodes[1].childCount, 2)
+    }
+
+    function test_removeDeletes() {
+        removedTask = window.plan.rootNodes[1]
+        clickRow(1)
+        keyClick(Qt.Key_Delete, Qt.ControlModifier)
+        tryVerify(() => removedTask === null)
+    }
+
+    function test_addAndName_data() {
+        return [
+            { tag: "child", key: Qt.Key_N, modifiers: Qt.ControlModifier | Qt.ShiftModifier,
+              expected: "Prepare(Sign the lease Choose the movers) Pack(Label the boxes by room Back up the servers(File server Build machines) Crates) Move day(Disconnect the network Load the truck Unpack the kitchen) After the move(Update the address everywhere Housewarming party)" },
+            { tag: "sibling", key: Qt.Key_N, modifiers: Qt.ControlModifier,
+              expected: "Prepare(Sign the lease Choose the movers) Pack(Label the boxes by room Back up the servers(File server Build machines)) Crates Move day(Disconnect the network Load the truck Unpack the kitchen) After the move(Update the address everywhere Housewarming party)" },
+        ]
+    }
+
+    // A new task starts in editing, and what is typed names it.
+    function test_addAndName(data) {
+        clickRow(1)
+        keyClick(data.key, data.modifiers)
+        waitForTitleField("New task")
+        type("Crates")
+        compare(outline(window.plan.rootNodes), data.expected)
+    }
+
+    function test_editInPlace() {
+        clickRow(1)
+        clickRow(1)
+        waitForTitleField("Pack")
+        type("Packing")
+        compare(topLevel(), "Prepare, Packing, Move day, After the move")
+
+        // Escape leaves the title as it was, and the shortcuts work again.
+        keyClick(Qt.Key_F2)
+        waitForTitleField("Packing")
+        keyClick("X")
+        keyClick(Qt.Key_Escape)
+        keyClick(Qt.Key_Down, Qt.ControlModifier)
+        compare(topLevel(), "Prepare, Move day, Packing, After the move")
+    }
+
+    function test_toggleDone() {
+        const plan = window.plan
+        compare(plan.data(plan.index(0, 0), doneRole), true)
+        clickRow(0, 40)
+        compare(plan.data(plan.index(0, 0), doneRole), false)
+        clickRow(1, 40)
+        compare(plan.data(plan.index(1, 0), doneRole), true)
+    }
+}
