@@ -7,6 +7,7 @@ function(plmodels_add_soak_engine target)
         ${dir}/choicesource.h ${dir}/randomchoices.h ${dir}/bytechoices.h
         ${dir}/nodedirectory.h ${dir}/variantcompare.h ${dir}/derivedtreemodel.h
         ${dir}/referencetree.h ${dir}/referencetree.cpp
+        ${dir}/forestcheck.h ${dir}/forestcheck.cpp
         ${dir}/signalmirror.h ${dir}/signalmirror.cpp
         ${dir}/modelwatch.h ${dir}/modelwatch.cpp
         ${dir}/soakworld.h ${dir}/soakworld.cpp

@@ -1,6 +1,7 @@
 #include "soakworld.h"
 #include "choicesource.h"
 #include "derivedtreemodel.h"
+#include "forestcheck.h"
 #include "modelwatch.h"
 #include "variantcompare.h"
 
@@ -858,68 +859,23 @@ void SoakWorld::verify()
 {
     if (!m_failure.isEmpty())
         return;
-    for (int id = 0; id < m_real.size(); ++id) {
-        if ((m_real.at(id) != nullptr) != m_reference.isAlive(id)) {
-            m_failure = m_reference.isAlive(id) ? QStringLiteral("%1 was destroyed").arg(name(id))
-                                                : QStringLiteral("%1 is still alive").arg(name(id));
-            return;
-        }
-    }
+    const ForestCheck check(m_reference, *this);
+    m_failure = check.liveness();
     for (int id : std::as_const(m_alive)) {
-        m_failure = verifyNode(id);
         if (!m_failure.isEmpty())
             return;
+        const int model = m_reference.modelOf(id);
+        m_failure = check.node(id, model >= 0 ? m_models.at(size_t(model)).model : nullptr);
+        ++m_checks;
     }
     for (const ModelSlot &slot : m_models) {
+        if (!m_failure.isEmpty())
+            return;
         if (slot.watch) {
             slot.watch->settleFilterProxy();
             m_failure = slot.watch->verify(m_reference, &m_checks);
         }
-        if (!m_failure.isEmpty())
-            return;
     }
-}
-
-QString SoakWorld::verifyNode(int id)
-{
-    static const int roles[] = {-1, 0, 2, 10, 256, 257, 258};
-    const TreeNode *node = real(id);
-    ++m_checks;
-    if (node->parentNode() != real(m_reference.parent(id)))
-        return QStringLiteral("parentNode() of %1 is %2, expected %3")
-            .arg(name(id), name(idOf(node->parentNode())), name(m_reference.parent(id)));
-    const QList<int> &children = m_reference.children(id);
-    const QList<TreeNode *> actual = node->childNodes();
-    if (node->childCount() != children.size() || actual.size() != children.size())
-        return QStringLiteral("%1 has %2 children, expected %3").arg(name(id)).arg(node->childCount()).arg(children.size());
-    for (qsizetype row = 0; row < children.size(); ++row) {
-        TreeNode *child = real(children.at(row));
-        if (actual.at(row) != child || node->childNode(row) != child || node->indexOf(child) != row)
-            return QStringLiteral("row %1 of %2 is not %3").arg(row).arg(name(id), name(children.at(row)));
-    }
-    if (node->childNode(-1) || node->childNode(children.size()) || node->indexOf(nullptr) != -1)
-        return QStringLiteral("%1 answers rows outside its child list").arg(name(id));
-
-    const int model = m_reference.modelOf(id);
-    TreeModel *expectedModel = model >= 0 ? m_models.at(size_t(model)).model : nullptr;
-    if (node->model() != expectedModel)
-        return QStringLiteral("model() of %1 is wrong").arg(name(id));
-    const QModelIndex index = node->modelIndex();
-    if (!expectedModel || m_reference.isRoot(id)) {
-        if (index.isValid())
-            return QStringLiteral("modelIndex() of %1 is valid").arg(name(id));
-    } else if (!index.isValid() || index.model() != expectedModel || index.row() != m_reference.row(id)
-               || expectedModel->node(index) != node) {
-        return QStringLiteral("modelIndex() of %1 is wrong").arg(name(id));
-    }
-    for (int role : roles) {
-        const QVariant value = node->data(role);
-        const QVariant expected = m_reference.data(id, role);
-        if (!sameValue(value, expected))
-            return QStringLiteral("%1.data(%2) is %3, expected %4")
-                .arg(name(id)).arg(role).arg(describeValue(value), describeValue(expected));
-    }
-    return {};
 }
 
 bool SoakWorld::tearDown()

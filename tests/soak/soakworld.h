@@ -124,7 +124,6 @@ private:
     void expect(bool condition, const QString &problem);
     void afterOperation();
     void verify();
-    QString verifyNode(int id);
     void deleteEverything();
 
     ChoiceSource &m_choices;
