@@ -18,6 +18,10 @@ else()
 endif()
 set(PLMODELS_INSTALL_QMLDIR "${plmodels_default_qmldir}" CACHE STRING
     "Directory below the prefix that receives the QML module directory Pelorin/Models")
+if(IS_ABSOLUTE "${PLMODELS_INSTALL_QMLDIR}")
+    message(FATAL_ERROR "PLMODELS_INSTALL_QMLDIR names a directory below the prefix: "
+        "give it relative to CMAKE_INSTALL_PREFIX")
+endif()
 set(plmodels_module_dir "${PLMODELS_INSTALL_QMLDIR}/Pelorin/Models")
 
 install(TARGETS PLModels
@@ -37,6 +41,7 @@ if(TARGET PLModels_qml_plugin)
     # prefix, wherever that prefix ends up.
     file(RELATIVE_PATH plmodels_plugin_to_lib
         "/prefix/${plmodels_module_dir}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
+    string(REGEX REPLACE "/$" "" plmodels_plugin_to_lib "${plmodels_plugin_to_lib}")
     set_target_properties(PLModels_qml_plugin PROPERTIES
         INSTALL_RPATH "$ORIGIN/${plmodels_plugin_to_lib}")
     get_target_property(plmodels_qml_build_dir PLModels QT_QML_MODULE_OUTPUT_DIRECTORY)
