@@ -106,12 +106,14 @@ public:
     static QList<int> singleRole(int role);
     void emitRoleSignal(int role, const QVariant &value);
 
-    TreeNode *q_ptr;
+    // What parent(), data() and a row lookup read comes first, so that it
+    // shares cache lines with the node object allocated just before.
     TreeNode *parent = nullptr;
-    QList<TreeNode *> children;
     RoleDataStore roleData;
     // This node's row in its parent at the last lookup; verified before use.
     mutable qsizetype rowHint = 0;
+    TreeNode *q_ptr;
+    QList<TreeNode *> children;
 
 private:
     bool moveWithinParent(qsizetype from, qsizetype count, qsizetype to);
