@@ -20,6 +20,14 @@ SignalMirror::SignalMirror(Pl::TreeModel *model, int rootId, const NodeDirectory
     connect(model, &M::dataChanged, this, &SignalMirror::changed);
     connect(model, &M::modelAboutToBeReset, this, [this] { fail(QStringLiteral("model reset")); });
     connect(model, &M::layoutAboutToBeChanged, this, [this] { fail(QStringLiteral("layout change")); });
+
+    // A view that attaches to a filled model starts from what it reads.
+    const int rows = model->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model->index(row, 0);
+        m_children[model->rootNode()].append(nodeOf(index));
+        copySubtree(nodeOf(index), index);
+    }
 }
 
 const QList<int> &SignalMirror::cachedRoles()

@@ -1,0 +1,88 @@
+import QtQml
+import Pelorin.Models
+
+// The tree the QML soak starts from, and the JavaScript through which it
+// edits it: each function makes one edit the way a QML document makes it.
+QtObject {
+    id: document
+
+    property TreeModel model: TreeModel {
+        roles: ["tag", "display"]
+
+        TreeNode {
+            display: "a"
+            property var tag: "first"
+            TreeNode { display: "b"; property var tag }
+            TreeNode {
+                display: "ab"
+                property var tag
+                TreeNode { property var tag }
+            }
+        }
+        TreeNode {
+            display: "c"
+            property var tag
+            TreeNode { property var tag: "deep" }
+        }
+        TreeNode { property var tag }
+    }
+
+    property Component nodeComponent: Component {
+        TreeNode { property var tag }
+    }
+    // The nodes made here, kept referenced so that the garbage collector
+    // never takes one away behind the soak's back.
+    property var made: []
+
+    function listOf(target) {
+        return target === model ? model.rootNodes : target.childNodes
+    }
+    function append(target, node) {
+        listOf(target).push(node)
+    }
+    function replace(target, index, node) {
+        listOf(target)[index] = node
+    }
+    function assign(target, nodes) {
+        if (target === model)
+            model.rootNodes = nodes
+        else
+            target.childNodes = nodes
+    }
+    function shorten(target, length) {
+        listOf(target).length = length
+    }
+    function children(target) {
+        const list = listOf(target)
+        const result = []
+        for (let i = 0; i < list.length; ++i)
+            result.push(list[i])
+        return result
+    }
+    function move(node, from, to, count) {
+        return count < 0 ? node.moveNode(from, to) : node.moveNode(from, to, count)
+    }
+    function write(node, name, value) {
+        node[name] = value
+    }
+    function make(owner, display) {
+        const node = nodeComponent.createObject(owner, { display: display })
+        made.push(node)
+        return node
+    }
+    function destroyNode(node) {
+        node.destroy()
+    }
+    function setRoles(names) {
+        const list = []
+        for (let i = 0; i < names.length; ++i)
+            list.push(String(names[i]))
+        model.roles = list
+    }
+    function parentOf(node) {
+        return node.parentNode()
+    }
+    function modelOf(node) {
+        return node.model()
+    }
+}
