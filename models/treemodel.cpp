@@ -53,6 +53,51 @@ static TreeNode *nodeOf(const QModelIndex &index)
 */
 
 /*!
+    \qmltype TreeModel
+    \instantiates Pl::TreeModel
+    \inqmlmodule Pelorin.Models
+    \brief A tree of TreeNode objects as an item model for views.
+
+    The nodes declared inside a TreeModel are its top-level rows (the default
+    property rootNodes), in the order of declaration. Hand the model to a
+    view such as Qt Quick's TreeView; a delegate reads the roles by name and
+    writes them back through its \c model property.
+
+    \qml
+    TreeModel {
+        id: plan
+        roles: ["done"]
+        TreeNode { property bool done: false; display: "Pack" }
+    }
+    TreeView {
+        model: plan
+        delegate: TreeViewDelegate {}
+    }
+    \endqml
+
+    The item-model methods of QAbstractItemModel, insertRows(), removeRows()
+    and moveRows() among them, can be called from QML; they work on the
+    children of a node's index, and top-level rows are edited through
+    rootNodes.
+
+    \sa TreeNode
+*/
+
+/*!
+    \qmlproperty list<TreeNode> TreeModel::rootNodes
+    The top-level nodes, the children of the invisible root node; the default
+    property. Its list operations are those of TreeNode::childNodes.
+*/
+
+/*!
+    \qmlproperty list<string> TreeModel::roles
+    The names of the custom roles: the name at position \e i has the role
+    number Qt.UserRole + 1 + \e i. A node without a stored value for such a
+    role answers it from its property of the same name. Set the names before
+    a view reads the model: changing them sends no model notification.
+*/
+
+/*!
     Constructs an empty model with the QObject parent \a parent.
 */
 TreeModel::TreeModel(QObject *parent)
@@ -229,6 +274,10 @@ QByteArrayList TreeModel::roles() const
     return d_record->roles;
 }
 
+/*!
+    Replaces the custom role names with \a roles and emits rolesChanged()
+    when they differ from the current ones.
+*/
 void TreeModel::setRoles(const QByteArrayList &roles)
 {
     if (d_record->roles == roles)
@@ -238,6 +287,14 @@ void TreeModel::setRoles(const QByteArrayList &roles)
     Q_EMIT rolesChanged(roles);
 }
 
+/*!
+    \property Pl::TreeModel::rootNodes
+    \brief the top-level nodes, as the QML list property that declares and
+    edits them.
+
+    It is the root node's TreeNode::childNodes list. The property has no
+    change signal.
+*/
 QQmlListProperty<TreeNode> TreeModel::rootNodesQml() const
 {
     return TreeNodeListProperty::forNode(d_record->rootNode);
@@ -250,6 +307,11 @@ QQmlListProperty<TreeNode> TreeModel::rootNodesQml() const
 
 /*!
     \fn Pl::TreeModelPrivate *Pl::TreeModel::d_func()
+    \internal
+*/
+
+/*!
+    \fn const Pl::TreeModelPrivate *Pl::TreeModel::d_func() const
     \internal
 */
 

@@ -339,6 +339,78 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
     Constructs a detached node without values or children, with the QObject
     parent \a parent.
 */
+/*!
+    \qmltype TreeNode
+    \instantiates Pl::TreeNode
+    \inqmlmodule Pelorin.Models
+    \brief One row of a TreeModel, with its child nodes.
+
+    Nodes declared inside a TreeNode become its children (the default
+    property childNodes), in the order of declaration. A node answers each of
+    its model's custom roles from its own property of the same name until a
+    value is written for the role through the model:
+
+    \qml
+    TreeModel {
+        roles: ["done"]
+        TreeNode {
+            property bool done: true
+            display: "Prepare"
+            TreeNode { property bool done: false; display: "Sign the lease" }
+        }
+    }
+    \endqml
+
+    \sa TreeModel
+*/
+
+/*!
+    \qmlproperty list<TreeNode> TreeNode::childNodes
+    The child nodes in row order; the default property.
+
+    Appending a node (\c push) inserts it at the end, moving it over when it
+    stands in another list; replacing an entry deletes the node it replaces
+    later; shortening the list (\c length) deletes the nodes cut off later;
+    assigning a list detaches the former children and appends the new ones.
+    Null entries and objects that are no TreeNode are ignored. The property
+    has no change signal.
+*/
+
+/*!
+    \qmlproperty int TreeNode::childCount
+    The number of child nodes. The property has no change signal.
+*/
+
+/*!
+    \qmlproperty var TreeNode::display
+    \qmlproperty var TreeNode::decoration
+    \qmlproperty var TreeNode::edit
+    \qmlproperty var TreeNode::toolTip
+    \qmlproperty var TreeNode::statusTip
+    \qmlproperty var TreeNode::whatsThis
+    The values of the standard roles, from Qt.DisplayRole to Qt.WhatsThisRole.
+    Writing one announces the change to the model when the value differs.
+*/
+
+/*!
+    \qmlmethod TreeNode TreeNode::parentNode()
+    Returns the node in whose child list this node stands. For a top-level
+    row that is the model's invisible root node, whose childNodes are the
+    model's rootNodes; for a detached node it is null.
+*/
+
+/*!
+    \qmlmethod TreeModel TreeNode::model()
+    Returns the model whose tree this node stands in, or null.
+*/
+
+/*!
+    \qmlmethod bool TreeNode::moveNode(int from, int to, int count)
+    Moves \a count children (one when left out) from row \a from to row
+    \a to, counted before the move as in QAbstractItemModel::moveRows(), and
+    returns whether they moved. See Pl::TreeNode::moveNode().
+*/
+
 TreeNode::TreeNode(QObject *parent)
     : TreeNode(parent, new TreeNodePrivate(this))
 {
@@ -396,7 +468,10 @@ void TreeNode::setParentNode(TreeNode *parentNode)
 }
 
 /*!
-    Returns the number of child nodes.
+    \property Pl::TreeNode::childCount
+    \brief the number of child nodes.
+
+    The property is read-only and has no change signal.
 */
 qsizetype TreeNode::childCount() const
 {
@@ -492,6 +567,9 @@ void TreeNode::setDisplayData(const QVariant &value)
 {
     setData(value, Qt::DisplayRole);
 }
+/*!
+    Stores \a value for Qt::DisplayRole, as setData() does.
+*/
 
 /*!
     \property Pl::TreeNode::decoration
@@ -506,6 +584,9 @@ void TreeNode::setDecorationData(const QVariant &value)
 {
     setData(value, Qt::DecorationRole);
 }
+/*!
+    Stores \a value for Qt::DecorationRole, as setData() does.
+*/
 
 /*!
     \property Pl::TreeNode::edit
@@ -520,6 +601,9 @@ void TreeNode::setEditData(const QVariant &value)
 {
     setData(value, Qt::EditRole);
 }
+/*!
+    Stores \a value for Qt::EditRole, as setData() does.
+*/
 
 /*!
     \property Pl::TreeNode::toolTip
@@ -534,6 +618,9 @@ void TreeNode::setToolTipData(const QVariant &value)
 {
     setData(value, Qt::ToolTipRole);
 }
+/*!
+    Stores \a value for Qt::ToolTipRole, as setData() does.
+*/
 
 /*!
     \property Pl::TreeNode::statusTip
@@ -548,6 +635,9 @@ void TreeNode::setStatusTipData(const QVariant &value)
 {
     setData(value, Qt::StatusTipRole);
 }
+/*!
+    Stores \a value for Qt::StatusTipRole, as setData() does.
+*/
 
 /*!
     \property Pl::TreeNode::whatsThis
@@ -562,6 +652,9 @@ void TreeNode::setWhatsThisData(const QVariant &value)
 {
     setData(value, Qt::WhatsThisRole);
 }
+/*!
+    Stores \a value for Qt::WhatsThisRole, as setData() does.
+*/
 
 /*!
     Inserts the detached \a node before the child at \a index; any index
@@ -661,13 +754,49 @@ bool TreeNode::moveNodes(qsizetype from, qsizetype count, TreeNode *destinationP
 // demand rather than kept in every node.
 QQmlListProperty<TreeNode> TreeNode::childNodesQml() const
 {
+/*!
+    \property Pl::TreeNode::childNodes
+    \brief the child nodes, as the QML list property that declares and edits
+    them.
+
+    The list's operations are the node operations: append is insertNode()
+    (or setParentNode() for a node that stands in another list), clear is
+    clear(), replace and removeLast dispose of the nodes they take out, as
+    removeNodes() does. The property has no change signal.
+*/
+
     return TreeNodeListProperty::forNode(const_cast<TreeNode *>(this));
 }
 
 /*!
     \fn void Pl::TreeNode::displayDataChanged(const QVariant &value)
-    Emitted when the Qt::DisplayRole value changes to \a value; the other five
-    standard roles have the same kind of signal.
+    Emitted when the Qt::DisplayRole value changes to \a value, after the
+    model's \l{QAbstractItemModel::}{dataChanged()}.
+*/
+
+/*!
+    \fn void Pl::TreeNode::decorationDataChanged(const QVariant &value)
+    Emitted when the Qt::DecorationRole value changes to \a value.
+*/
+
+/*!
+    \fn void Pl::TreeNode::editDataChanged(const QVariant &value)
+    Emitted when the Qt::EditRole value changes to \a value.
+*/
+
+/*!
+    \fn void Pl::TreeNode::toolTipDataChanged(const QVariant &value)
+    Emitted when the Qt::ToolTipRole value changes to \a value.
+*/
+
+/*!
+    \fn void Pl::TreeNode::statusTipDataChanged(const QVariant &value)
+    Emitted when the Qt::StatusTipRole value changes to \a value.
+*/
+
+/*!
+    \fn void Pl::TreeNode::whatsThisDataChanged(const QVariant &value)
+    Emitted when the Qt::WhatsThisRole value changes to \a value.
 */
 
 /*!
@@ -676,3 +805,8 @@ QQmlListProperty<TreeNode> TreeNode::childNodesQml() const
 */
 
 } // namespace Pl
+/*!
+    \fn const Pl::TreeNodePrivate *Pl::TreeNode::d_func() const
+    \internal
+*/
+
