@@ -6,11 +6,7 @@ namespace Pl {
 TreeModelRootNodePrivate::TreeModelRootNodePrivate(TreeModelRootNode *q)
     : TreeNodePrivate(q)
 {
-}
-
-bool TreeModelRootNodePrivate::isRootRecord() const
-{
-    return true;
+    rowHint = rootRecordHint;
 }
 
 TreeModelRootNode::TreeModelRootNode(TreeModel *model)

@@ -35,8 +35,6 @@ class TreeModelRootNodePrivate : public TreeNodePrivate
 public:
     explicit TreeModelRootNodePrivate(TreeModelRootNode *q);
 
-    bool isRootRecord() const override;
-
     TreeModel *treeModel = nullptr;
 };
 

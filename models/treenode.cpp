@@ -3,6 +3,7 @@
 #include "treenodelistproperty_p.h"
 #include "treemodel.h"
 #include "treemodel_p.h"
+#include "treemodelrootnode_p.h"
 
 #include <QtCore/qvarlengtharray.h>
 
@@ -15,9 +16,12 @@ TreeNodePrivate::TreeNodePrivate(TreeNode *q)
 
 TreeNodePrivate::~TreeNodePrivate() = default;
 
-bool TreeNodePrivate::isRootRecord() const
+void TreeNodePrivate::destroy(TreeNodePrivate *record)
 {
-    return false;
+    if (record->isRootRecord())
+        delete static_cast<TreeModelRootNodePrivate *>(record);
+    else
+        delete record;
 }
 
 // Through the model's own index() at each level, from the top down, so each
@@ -434,7 +438,7 @@ TreeNode::TreeNode(QObject *parent, TreeNodePrivate *d)
 TreeNode::~TreeNode()
 {
     d_record->leaveTree();
-    delete d_record;
+    TreeNodePrivate::destroy(d_record);
 }
 
 /*!

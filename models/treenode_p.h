@@ -22,10 +22,14 @@ class PLMODELS_EXPORT TreeNodePrivate
 {
 public:
     explicit TreeNodePrivate(TreeNode *q);
-    virtual ~TreeNodePrivate();
+    ~TreeNodePrivate();
 
-    // Only the record of a model's root node answers true.
-    virtual bool isRootRecord() const;
+    // A model's root node stands in no child list, so its row hint is free
+    // to mark its record, which is a TreeModelRootNodePrivate.
+    static constexpr qsizetype rootRecordHint = -2;
+    bool isRootRecord() const { return rowHint == rootRecordHint; }
+    // Deletes a record of either kind; the records have no virtual destructor.
+    static void destroy(TreeNodePrivate *record);
 
     static TreeNodePrivate *get(TreeNode *node) { return node->d_func(); }
     static const TreeNodePrivate *get(const TreeNode *node) { return node->d_func(); }
