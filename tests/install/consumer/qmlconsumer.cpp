@@ -3,6 +3,8 @@
 // links only Qt: the engine loads the module's plugin, and the plugin the
 // library, from where they are installed.
 
+#include "outline.h"
+
 #include <QtCore/qabstractitemmodel.h>
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qtextstream.h>
@@ -10,22 +12,6 @@
 #include <QtQml/qqmlengine.h>
 
 #include <memory>
-
-static QString outline(const QAbstractItemModel &model, const QModelIndex &parent = {}, int depth = 0)
-{
-    const int ownerRole = model.roleNames().key("owner");
-    QString text;
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex index = model.index(row, 0, parent);
-        text += QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("- ") + index.data().toString();
-        const QString owner = index.data(ownerRole).toString();
-        if (!owner.isEmpty())
-            text += QStringLiteral(" [%1]").arg(owner);
-        text += QLatin1Char('\n');
-        text += outline(model, index, depth + 1);
-    }
-    return text;
-}
 
 int main(int argc, char *argv[])
 {

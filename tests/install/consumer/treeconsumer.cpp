@@ -4,23 +4,10 @@
 #include <treemodel.h>
 #include <treenode.h>
 
+#include "outline.h"
+
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qtextstream.h>
-
-static QString outline(const QAbstractItemModel &model, const QModelIndex &parent = {}, int depth = 0)
-{
-    QString text;
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex index = model.index(row, 0, parent);
-        text += QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("- ") + index.data().toString();
-        const QString owner = index.data(Qt::UserRole + 1).toString();
-        if (!owner.isEmpty())
-            text += QStringLiteral(" [%1]").arg(owner);
-        text += QLatin1Char('\n');
-        text += outline(model, index, depth + 1);
-    }
-    return text;
-}
 
 int main(int argc, char *argv[])
 {
