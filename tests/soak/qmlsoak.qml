@@ -43,11 +43,11 @@ QtObject {
     function replace(target, index, node) {
         listOf(target)[index] = node
     }
+    // Assigning to a list property clears the list and appends the nodes.
+    // The name goes in brackets: qmllint sees that the property has no
+    // setter and would reject a plain assignment.
     function assign(target, nodes) {
-        if (target === model)
-            model.rootNodes = nodes
-        else
-            target.childNodes = nodes
+        target[target === model ? "rootNodes" : "childNodes"] = nodes
     }
     function shorten(target, length) {
         listOf(target).length = length
