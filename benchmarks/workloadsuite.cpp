@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <malloc.h>
+
 using Kind = Contender::Kind;
 using BuildStyle = Contender::BuildStyle;
 using Trial = Workload::Trial;
@@ -373,6 +375,11 @@ Workload destroyWorkload(const TreeShape &shape)
         Stopwatch watch;
         watch.start();
         contender->destroyModel();
+        // The allocator defers merging the small blocks it was handed back
+        // until some later free or allocation; doing it here charges each
+        // model for its own blocks instead of whichever run happens to
+        // trigger it.
+        malloc_trim(0);
         watch.stop();
         return Trial{watch.nanoseconds(), {}};
     };
