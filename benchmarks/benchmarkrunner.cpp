@@ -66,16 +66,18 @@ BenchmarkRunner::Result BenchmarkRunner::measure(const Workload &workload)
     const int repetitions = m_options.single ? 1 : m_options.repetitions;
     if (!m_options.single) {
         workload.run(Kind::Tree);
-        workload.run(Kind::Standard);
+        if (!workload.treeOnly)
+            workload.run(Kind::Standard);
     }
 
     Result result;
     result.workload = &workload;
     QList<double> tree, standard, ratios;
+    const int turns = workload.treeOnly ? 1 : 2;
     for (int repetition = 0; repetition < repetitions; ++repetition) {
-        const bool treeFirst = repetition % 2 == 0;
+        const bool treeFirst = workload.treeOnly || repetition % 2 == 0;
         Workload::Trial trials[2];
-        for (int turn = 0; turn < 2; ++turn) {
+        for (int turn = 0; turn < turns; ++turn) {
             const Kind kind = (turn == 0) == treeFirst ? Kind::Tree : Kind::Standard;
             Workload::Trial &trial = trials[kind == Kind::Tree ? 0 : 1];
             trial = workload.run(kind);
@@ -98,6 +100,12 @@ BenchmarkRunner::Result BenchmarkRunner::measure(const Workload &workload)
 void BenchmarkRunner::printRow(const Result &result, const QList<double> &ratios)
 {
     const Workload &workload = *result.workload;
+    if (workload.treeOnly) {
+        m_out << "| " << workload.name << " | " << workload.size << " | "
+              << perUnit(result.treeMedian, workload.unit) << " | — | — | — |\n";
+        m_out.flush();
+        return;
+    }
     const auto [low, high] = std::minmax_element(ratios.cbegin(), ratios.cend());
     m_out << "| " << workload.name << " | " << workload.size << " | "
           << perUnit(result.treeMedian, workload.unit) << " | "

@@ -1,6 +1,7 @@
 #include "benchmarkrunner.h"
 #include "indexhashprobe.h"
 #include "memoryreport.h"
+#include "qmltreedocument.h"
 #include "sizes.h"
 #include "workloadsuite.h"
 
@@ -39,7 +40,7 @@ int main(int argc, char *argv[])
 
     const Sizes sizes = Sizes().scaled(parser.value(scale).toDouble());
     if (parser.isSet(memory)) {
-        MemoryReport().run(buildShapes(sizes));
+        MemoryReport().run(buildShapes(sizes), qmlTreeDocument(sizes));
         return 0;
     }
 

@@ -1,6 +1,9 @@
 #include "memoryreport.h"
 #include "heapcounter.h"
 
+#include <QtQml/qqmlcomponent.h>
+#include <QtQml/qqmlengine.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,7 +12,7 @@ MemoryReport::MemoryReport()
 {
 }
 
-void MemoryReport::run(const QList<TreeShape> &shapes)
+void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &document)
 {
     using Kind = Contender::Kind;
     using BuildStyle = Contender::BuildStyle;
@@ -17,13 +20,14 @@ void MemoryReport::run(const QList<TreeShape> &shapes)
              "| blocks/node kept | allocations/node made | peak RSS growth |\n"
           << "|---|---|--:|--:|--:|--:|--:|--:|\n";
     m_out.flush();
+    const auto pair = [](double a, double b, int precision) {
+        return QStringLiteral("%1 / %2").arg(a, 0, 'f', precision).arg(b, 0, 'f', precision);
+    };
     for (BuildStyle style : {BuildStyle::Bulk, BuildStyle::OneByOne}) {
         for (const TreeShape &shape : shapes) {
-            const Figures tree = measure(Kind::Tree, shape, style);
-            const Figures standard = measure(Kind::Standard, shape, style);
-            const auto pair = [](double a, double b, int precision) {
-                return QStringLiteral("%1 / %2").arg(a, 0, 'f', precision).arg(b, 0, 'f', precision);
-            };
+            const Figures tree = inChild([&] { return measureBuild(Kind::Tree, shape, style); });
+            const Figures standard =
+                inChild([&] { return measureBuild(Kind::Standard, shape, style); });
             m_out << "| " << shape.name
                   << (style == BuildStyle::Bulk ? ", blocks + setters" : ", one node at a time")
                   << " | " << shape.size() << " | " << QString::number(tree.bytesPerNode, 'f', 0)
@@ -35,13 +39,21 @@ void MemoryReport::run(const QList<TreeShape> &shapes)
             m_out.flush();
         }
     }
+    const Figures qml = inChild([&] { return measureQml(document); });
+    m_out << "| declared in QML, created from the compiled document | "
+          << countText(document.nodeCount()) << " nodes | "
+          << QString::number(qml.bytesPerNode, 'f', 0) << " | — | — | "
+          << QString::number(qml.blocksPerNode, 'f', 2) << " | "
+          << QString::number(qml.allocationsPerNode, 'f', 2) << " | "
+          << QString::number(qml.peakGrowthMiB, 'f', 1) << " MiB |\n";
     m_out << "\nPairs read TreeModel / QStandardItemModel. Bytes count each block's usable size "
-             "and its chunk header.\n";
+             "and its chunk header. The QML engine keeps its JavaScript wrappers in memory of its "
+             "own, which only the resident set shows.\n";
     m_out.flush();
 }
 
-MemoryReport::Figures MemoryReport::measure(Contender::Kind kind, const TreeShape &shape,
-                                            Contender::BuildStyle style)
+template<typename Task>
+MemoryReport::Figures MemoryReport::inChild(Task task)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -49,7 +61,7 @@ MemoryReport::Figures MemoryReport::measure(Contender::Kind kind, const TreeShap
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        const Figures figures = measureHere(kind, shape, style);
+        const Figures figures = task();
         const ssize_t written = write(channel[1], &figures, sizeof figures);
         _exit(written == sizeof figures ? 0 : 1);
     }
@@ -62,15 +74,15 @@ MemoryReport::Figures MemoryReport::measure(Contender::Kind kind, const TreeShap
     return figures;
 }
 
-MemoryReport::Figures MemoryReport::measureHere(Contender::Kind kind, const TreeShape &shape,
-                                                Contender::BuildStyle style)
+// Counts what task() allocates and keeps; task answers the number of nodes.
+template<typename Task>
+MemoryReport::Figures MemoryReport::counting(Task task)
 {
     HeapCounter::setEnabled(true);
-    std::unique_ptr<Contender> contender = Contender::make(kind);
     HeapCounter::resetPeak();
     const std::int64_t resident = HeapCounter::residentBytes();
     const HeapCounter::Snapshot before = HeapCounter::snapshot();
-    const double nodes = double(contender->build(shape.fanOuts, style));
+    const double nodes = double(task());
     const HeapCounter::Snapshot after = HeapCounter::snapshot();
     Figures figures;
     figures.bytesPerNode = (after.liveBytes - before.liveBytes) / nodes;
@@ -78,4 +90,23 @@ MemoryReport::Figures MemoryReport::measureHere(Contender::Kind kind, const Tree
     figures.allocationsPerNode = (after.allocations - before.allocations) / nodes;
     figures.peakGrowthMiB = (HeapCounter::peakResidentBytes() - resident) / (1024.0 * 1024.0);
     return figures;
+}
+
+MemoryReport::Figures MemoryReport::measureBuild(Contender::Kind kind, const TreeShape &shape,
+                                                 Contender::BuildStyle style)
+{
+    std::unique_ptr<Contender> contender = Contender::make(kind);
+    return counting([&] { return contender->build(shape.fanOuts, style); });
+}
+
+MemoryReport::Figures MemoryReport::measureQml(const QmlTreeDocument &document)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(document.text(), QUrl(QStringLiteral("qrc:/benchmark/tree.qml")));
+    QObject *model = nullptr;
+    return counting([&] {
+        model = component.create();
+        return document.nodeCount();
+    });
 }

@@ -2,6 +2,7 @@
 #define PLBENCH_MEMORYREPORT_H
 
 #include "contender.h"
+#include "qmltreedocument.h"
 #include "workloadsuite.h"
 
 #include <QtCore/qtextstream.h>
@@ -15,7 +16,7 @@ class MemoryReport
 public:
     MemoryReport();
 
-    void run(const QList<TreeShape> &shapes);
+    void run(const QList<TreeShape> &shapes, const QmlTreeDocument &document);
 
 private:
     struct Figures
@@ -26,9 +27,13 @@ private:
         double peakGrowthMiB = 0;
     };
 
-    static Figures measure(Contender::Kind kind, const TreeShape &shape, Contender::BuildStyle style);
-    static Figures measureHere(Contender::Kind kind, const TreeShape &shape,
-                               Contender::BuildStyle style);
+    template<typename Task>
+    static Figures inChild(Task task);
+    static Figures measureBuild(Contender::Kind kind, const TreeShape &shape,
+                                Contender::BuildStyle style);
+    static Figures measureQml(const QmlTreeDocument &document);
+    template<typename Task>
+    static Figures counting(Task task);
 
     QTextStream m_out;
 };

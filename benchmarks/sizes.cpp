@@ -22,5 +22,6 @@ Sizes Sizes::scaled(double factor) const
     sizes.editChildren = scale(editChildren, std::sqrt(factor), 2 * editBlock + 2);
     sizes.editOperations = scale(editOperations, factor, 4);
     sizes.qmlNodes = scale(qmlNodes, factor, 10);
+    sizes.shiftEdits = scale(shiftEdits, std::sqrt(factor), 2);
     return sizes;
 }

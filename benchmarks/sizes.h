@@ -18,6 +18,7 @@ struct Sizes
     int editBlock = 10;
     int editOperations = 400;
     int persistentIndexes = 16;
+    int shiftEdits = 200;
     int qmlNodes = 10000;
 
     Sizes scaled(double factor) const;

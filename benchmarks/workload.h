@@ -26,6 +26,8 @@ struct Workload
     // growth of the cost per unit is fitted.
     QString series;
     double seriesX = 0;
+    // Only TreeModel can run it (a QML declaration): no ratio.
+    bool treeOnly = false;
     std::function<Trial(Contender::Kind)> run;
 };
 

@@ -1,9 +1,13 @@
 #include "workloadsuite.h"
+#include "qmltreedocument.h"
 #include "stopwatch.h"
 
 #include <QtCore/qlocale.h>
 #include <QtCore/qsortfilterproxymodel.h>
+#include <QtQml/qqmlcomponent.h>
+#include <QtQml/qqmlengine.h>
 
+#include <cmath>
 #include <memory>
 
 #include <malloc.h>
@@ -318,15 +322,19 @@ void editStep(Contender *contender, Edit edit, int step, int parents, int block)
     }
 }
 
-Workload editWorkload(Edit edit, const Sizes &sizes)
+// Without the proxy the same edits show the models' own part; with it, what
+// a proxy makes of each model's notifications (a move reaches it as one
+// rowsMoved, which it turns into a layout change of the parents concerned).
+Workload editWorkload(Edit edit, bool withProxy, const Sizes &sizes)
 {
     static const char *const names[] = {
-        "remove and re-insert blocks, proxy attached",
-        "move blocks within a parent, proxy attached",
-        "move blocks across parents, proxy attached",
+        "remove and re-insert blocks",
+        "move blocks within a parent",
+        "move blocks across parents",
     };
     Workload workload;
-    workload.name = QString::fromLatin1(names[int(edit)]);
+    workload.name = QString::fromLatin1(names[int(edit)])
+        + (withProxy ? QStringLiteral(", proxy attached") : QStringLiteral(", no proxy"));
     workload.size = QStringLiteral("%1 blocks of %2 in %3×%4")
                         .arg(sizes.editOperations)
                         .arg(sizes.editBlock)
@@ -334,21 +342,22 @@ Workload editWorkload(Edit edit, const Sizes &sizes)
                         .arg(sizes.editChildren);
     workload.unit = QStringLiteral("block");
     workload.units = sizes.editOperations;
-    workload.run = [edit, sizes](Kind kind) {
+    workload.run = [edit, withProxy, sizes](Kind kind) {
         std::unique_ptr<Contender> contender = built(kind, {sizes.editParents, sizes.editChildren});
         QAbstractItemModel *model = contender->model();
         QSortFilterProxyModel proxy;
-        proxy.setSourceModel(model);
         PersistentWatch sourceWatch, proxyWatch;
-        for (int p = 0; p < sizes.editParents; ++p) {
-            const QModelIndex proxyParent = proxy.index(p, 0);
-            sink = sink + proxy.rowCount(proxyParent);
+        if (withProxy) {
+            proxy.setSourceModel(model);
+            for (int p = 0; p < sizes.editParents; ++p)
+                sink = sink + proxy.rowCount(proxy.index(p, 0));
         }
         for (int i = 0; i < sizes.persistentIndexes / 2; ++i) {
             const int p = i % sizes.editParents;
             const int row = (i * 29) % sizes.editChildren;
             sourceWatch.add(model->index(row, 0, model->index(p, 0)));
-            proxyWatch.add(proxy.index(sizes.editChildren - 1 - row, 0, proxy.index(p, 0)));
+            if (withProxy)
+                proxyWatch.add(proxy.index(sizes.editChildren - 1 - row, 0, proxy.index(p, 0)));
         }
         Stopwatch watch;
         watch.start();
@@ -356,9 +365,63 @@ Workload editWorkload(Edit edit, const Sizes &sizes)
             editStep(contender.get(), edit, step, sizes.editParents, sizes.editBlock);
         Contender::flushDeferredDeletes();
         watch.stop();
-        return Trial{watch.nanoseconds(),
-                     QStringLiteral("keeps %1 source and %2 proxy persistent indexes on their rows")
-                         .arg(sourceWatch.report(), proxyWatch.report())};
+        const QString note = withProxy
+            ? QStringLiteral("keeps %1 source and %2 proxy persistent indexes on their rows")
+                  .arg(sourceWatch.report(), proxyWatch.report())
+            : QStringLiteral("keeps %1 persistent indexes on their rows").arg(sourceWatch.report());
+        return Trial{watch.nanoseconds(), note};
+    };
+    return workload;
+}
+
+// Every insertion at the front of a wide level shifts the rows of all nodes
+// behind it by one, so whatever a model remembers of their rows is stale.
+Workload shiftedRowsWorkload(int width, int edits)
+{
+    constexpr int touched = 20;
+    Workload workload;
+    workload.name = QStringLiteral("insert at the front of a level, then setData() on %1 rows behind")
+                        .arg(touched);
+    workload.size = QStringLiteral("%1 times, %2 wide").arg(edits).arg(countText(width));
+    workload.unit = QStringLiteral("edit");
+    workload.units = edits;
+    workload.run = [width, edits](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, {1, width});
+        QAbstractItemModel *model = contender->model();
+        const QModelIndex top = model->index(0, 0);
+        Stopwatch watch;
+        watch.start();
+        for (int edit = 0; edit < edits; ++edit) {
+            model->insertRows(0, 1, top);
+            for (int i = 1; i <= touched; ++i)
+                model->setData(model->index(i * (width / (touched + 1)), 0, top), edit, Qt::DisplayRole);
+        }
+        watch.stop();
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+// One large insertion at the front, then every row behind it is visited.
+Workload shiftedLevelWorkload(int width, int block)
+{
+    Workload workload;
+    workload.name = QStringLiteral("insert %1 rows at the front of a level, then setData() on every row")
+                        .arg(block);
+    workload.size = QStringLiteral("%1 wide").arg(countText(width));
+    workload.unit = QStringLiteral("row");
+    workload.units = width + block;
+    workload.run = [width, block](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, {1, width});
+        QAbstractItemModel *model = contender->model();
+        const QModelIndex top = model->index(0, 0);
+        Stopwatch watch;
+        watch.start();
+        model->insertRows(0, block, top);
+        for (int row = 0; row < width + block; ++row)
+            model->setData(model->index(row, 0, top), row, Qt::DisplayRole);
+        watch.stop();
+        return Trial{watch.nanoseconds(), {}};
     };
     return workload;
 }
@@ -386,7 +449,54 @@ Workload destroyWorkload(const TreeShape &shape)
     return workload;
 }
 
+// A fresh engine each time, so that nothing compiled earlier is reused.
+Workload qmlLoadWorkload(const QmlTreeDocument &document)
+{
+    Workload workload;
+    workload.name = QStringLiteral("load a QML document declaring the tree");
+    workload.size = QStringLiteral("%1 nodes").arg(countText(document.nodeCount()));
+    workload.unit = QStringLiteral("node");
+    workload.units = document.nodeCount();
+    workload.treeOnly = true;
+    workload.run = [document](Kind) {
+        QQmlEngine engine;
+        Stopwatch watch;
+        watch.start();
+        std::unique_ptr<QObject> model(document.load(engine));
+        watch.stop();
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+Workload qmlCreateWorkload(const QmlTreeDocument &document)
+{
+    Workload workload;
+    workload.name = QStringLiteral("create the QML-declared tree from the compiled document");
+    workload.size = QStringLiteral("%1 nodes").arg(countText(document.nodeCount()));
+    workload.unit = QStringLiteral("node");
+    workload.units = document.nodeCount();
+    workload.treeOnly = true;
+    workload.run = [document](Kind) {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(document.text(), QUrl(QStringLiteral("qrc:/benchmark/tree.qml")));
+        Stopwatch watch;
+        watch.start();
+        std::unique_ptr<QObject> model(component.create());
+        watch.stop();
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
 } // namespace
+
+QmlTreeDocument qmlTreeDocument(const Sizes &sizes)
+{
+    const int topLevel = std::max(1, int(std::lround(std::sqrt(double(sizes.qmlNodes)))));
+    return QmlTreeDocument(topLevel, std::max(0, sizes.qmlNodes / topLevel - 1));
+}
 
 qsizetype TreeShape::nodeCount() const
 {
@@ -441,8 +551,15 @@ QList<Workload> workloadSuite(const Sizes &sizes)
         workloads.append(indexAcrossLevel(width, sizes.callsPerPoint));
     for (int depth : sizes.chainDepths)
         workloads.append(parentDownChain(depth, sizes.callsPerPoint / 10));
-    for (Edit edit : {Edit::RemoveInsert, Edit::MoveWithin, Edit::MoveAcross})
-        workloads.append(editWorkload(edit, sizes));
+    for (bool withProxy : {true, false}) {
+        for (Edit edit : {Edit::RemoveInsert, Edit::MoveWithin, Edit::MoveAcross})
+            workloads.append(editWorkload(edit, withProxy, sizes));
+    }
+    workloads.append(shiftedRowsWorkload(sizes.wideLevel, sizes.shiftEdits));
+    workloads.append(shiftedLevelWorkload(sizes.wideLevel, sizes.wideLevel / 100));
     workloads.append(destroyWorkload(grid));
+    const QmlTreeDocument document = qmlTreeDocument(sizes);
+    workloads.append(qmlLoadWorkload(document));
+    workloads.append(qmlCreateWorkload(document));
     return workloads;
 }

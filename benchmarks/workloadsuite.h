@@ -22,4 +22,8 @@ QList<TreeShape> buildShapes(const Sizes &sizes);
 
 QString countText(qint64 count);
 
+class QmlTreeDocument;
+// The declared tree of the QML workloads, about sizes.qmlNodes nodes.
+QmlTreeDocument qmlTreeDocument(const Sizes &sizes);
+
 #endif // PLBENCH_WORKLOADSUITE_H
