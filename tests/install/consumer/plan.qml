@@ -2,7 +2,7 @@ import QtQml
 import Pelorin.Models
 
 TreeModel {
-    roles: ["owner"] // qmllint disable type
+    roles: ["owner"]
 
     TreeNode {
         display: "Design"
