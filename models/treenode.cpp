@@ -40,8 +40,12 @@ QModelIndex TreeNodePrivate::indexTopDown(TreeModel *model, const TreeNode *top)
 }
 
 /*
-    A stale row hint renumbers the whole sibling list once, which pays for
-    itself over the lookups that follow an edit.
+    An edit shifts the rows behind it by its own size, so a stale hint is
+    looked for outward from where it points, reading only the parent's list.
+    Renumbering the whole list writes into every sibling's record, so it is
+    left for when the searching in one list since its last renumbering has
+    cost several times that: a large edit followed by a walk over all rows
+    then renumbers once, a small one followed by a few lookups not at all.
 */
 qsizetype TreeNodePrivate::findRowInParent() const
 {
@@ -49,8 +53,35 @@ qsizetype TreeNodePrivate::findRowInParent() const
         return -1;
     const TreeNodePrivate *parentRecord = get(parent);
     const QList<TreeNode *> &siblings = parentRecord->children;
+    const qsizetype size = siblings.size();
+    if (size == 0)
+        return -1;
+    struct SearchBudget
+    {
+        const TreeNodePrivate *list = nullptr;
+        qsizetype spent = 0;
+    };
+    thread_local SearchBudget budget;
+    if (budget.list != parentRecord)
+        budget = {parentRecord, 0};
+
+    constexpr qsizetype renumberingWeight = 8;
+    const TreeNode *const *rows = siblings.constData();
+    const qsizetype hint = qBound(qsizetype(0), rowHint, size - 1);
+    const qsizetype reach = qMin(size, (renumberingWeight * size - budget.spent) / 2);
+    for (qsizetype distance = 1; distance <= reach; ++distance) {
+        qsizetype row = hint + distance;
+        if (row >= size || rows[row] != q_ptr) {
+            row = hint - distance;
+            if (row < 0 || rows[row] != q_ptr)
+                continue;
+        }
+        budget.spent += 2 * distance;
+        return rowHint = row;
+    }
+    budget.spent = 0;
     parentRecord->refreshRowHints(0);
-    if (rowHint >= 0 && rowHint < siblings.size() && siblings.at(rowHint) == q_ptr)
+    if (rowHint >= 0 && rowHint < size && siblings.at(rowHint) == q_ptr)
         return rowHint;
     return -1;
 }
