@@ -9,6 +9,8 @@
 
 namespace Pl {
 
+std::atomic<quint64> TreeNodePrivate::shapeGeneration{1};
+
 TreeNodePrivate::TreeNodePrivate(TreeNode *q)
     : q_ptr(q)
 {
@@ -147,6 +149,7 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
         record->parent = q_ptr;
         record->rowHint = row + i;
     }
+    shapeChanged();
 }
 
 /*
@@ -170,6 +173,7 @@ QList<TreeNode *> TreeNodePrivate::takeOut(qsizetype index, qsizetype count)
     children.remove(index, count);
     for (TreeNode *node : taken)
         get(node)->parent = nullptr;
+    shapeChanged();
     if (location.model)
         location.model->endRemoveRows();
     return taken;
@@ -304,6 +308,7 @@ void TreeNodePrivate::leaveTree()
     for (TreeNode *child : std::as_const(children))
         get(child)->parent = nullptr;
     children.clear();
+    shapeChanged();
 }
 
 // The role list of a dataChanged() for one role. The standard roles' lists

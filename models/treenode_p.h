@@ -14,6 +14,8 @@
 #include "treemodel_p.h"
 #include "treenode.h"
 
+#include <atomic>
+
 namespace Pl {
 
 class TreeModel;
@@ -106,6 +108,12 @@ public:
 
     bool removeAndDispose(qsizetype index, qsizetype count);
     void leaveTree();
+
+    // Counts the changes of any node's parent link and of any root node's
+    // model, in every tree: what was found out about where a node stands
+    // holds while the count stays the same.
+    static std::atomic<quint64> shapeGeneration;
+    static void shapeChanged() { shapeGeneration.fetch_add(1, std::memory_order_relaxed); }
 
     static QList<int> singleRole(int role);
     void emitRoleSignal(int role, const QVariant &value);
