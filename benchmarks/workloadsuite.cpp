@@ -241,7 +241,7 @@ Workload indexAcrossLevel(int width, int calls)
 Workload parentDownChain(int depth, int calls)
 {
     Workload workload;
-    workload.name = QStringLiteral("parent() at the end of a chain");
+    workload.name = QStringLiteral("parent() of the end of a chain, again and again");
     workload.size = QStringLiteral("%1 deep").arg(depth);
     workload.unit = QStringLiteral("call");
     workload.units = calls;
@@ -256,6 +256,38 @@ Workload parentDownChain(int depth, int calls)
         watch.start();
         for (int call = 0; call < calls; ++call)
             sum += model->parent(bottom).row();
+        watch.stop();
+        sink = sink + sum;
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+// Every node of the chain once, deepest first, so that no two calls in a row
+// share a parent.
+Workload parentAlongChain(int depth, int calls)
+{
+    const int rounds = std::max(1, calls / depth);
+    Workload workload;
+    workload.name = QStringLiteral("parent() of every node of a chain");
+    workload.size = QStringLiteral("%1 deep").arg(depth);
+    workload.unit = QStringLiteral("call");
+    workload.units = double(rounds) * depth;
+    workload.series = workload.name;
+    workload.seriesX = depth;
+    workload.run = [depth, rounds](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, QList<int>(depth, 1));
+        const QAbstractItemModel *model = contender->model();
+        QList<QModelIndex> chain;
+        for (QModelIndex index = model->index(0, 0); index.isValid(); index = model->index(0, 0, index))
+            chain.prepend(index);
+        qint64 sum = 0;
+        Stopwatch watch;
+        watch.start();
+        for (int round = 0; round < rounds; ++round) {
+            for (const QModelIndex &index : std::as_const(chain))
+                sum += model->parent(index).row();
+        }
         watch.stop();
         sink = sink + sum;
         return Trial{watch.nanoseconds(), {}};
@@ -551,6 +583,8 @@ QList<Workload> workloadSuite(const Sizes &sizes)
         workloads.append(indexAcrossLevel(width, sizes.callsPerPoint));
     for (int depth : sizes.chainDepths)
         workloads.append(parentDownChain(depth, sizes.callsPerPoint / 10));
+    for (int depth : sizes.chainDepths)
+        workloads.append(parentAlongChain(depth, sizes.callsPerPoint / 10));
     for (bool withProxy : {true, false}) {
         for (Edit edit : {Edit::RemoveInsert, Edit::MoveWithin, Edit::MoveAcross})
             workloads.append(editWorkload(edit, withProxy, sizes));
