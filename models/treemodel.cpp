@@ -192,7 +192,12 @@ bool TreeModel::hasChildren(const QModelIndex &parent) const
 QVariant TreeModel::data(const QModelIndex &index, int role) const
 {
     const TreeNode *node = nodeOf(index);
-    return node ? node->data(role) : QVariant();
+    if (!node)
+        return {};
+    // A stored value answers without the call into the node.
+    if (const QVariant *stored = TreeNodePrivate::get(node)->roleData.find(role))
+        return *stored;
+    return node->data(role);
 }
 
 /*!
