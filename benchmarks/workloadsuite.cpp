@@ -384,12 +384,14 @@ Workload editWorkload(Edit edit, bool withProxy, const Sizes &sizes)
             for (int p = 0; p < sizes.editParents; ++p)
                 sink = sink + proxy.rowCount(proxy.index(p, 0));
         }
+        // Half of them on rows that the first edits take, half elsewhere.
         for (int i = 0; i < sizes.persistentIndexes / 2; ++i) {
             const int p = i % sizes.editParents;
-            const int row = (i * 29) % sizes.editChildren;
+            const int row = i % 2 ? (i * 13) % (sizes.editChildren - sizes.editBlock + 1) + 1
+                                  : (i * 29 + sizes.editChildren / 2) % sizes.editChildren;
             sourceWatch.add(model->index(row, 0, model->index(p, 0)));
             if (withProxy)
-                proxyWatch.add(proxy.index(sizes.editChildren - 1 - row, 0, proxy.index(p, 0)));
+                proxyWatch.add(proxy.index(row, 0, proxy.index(p, 0)));
         }
         Stopwatch watch;
         watch.start();
