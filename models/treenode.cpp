@@ -376,10 +376,6 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
 */
 
 /*!
-    Constructs a detached node without values or children, with the QObject
-    parent \a parent.
-*/
-/*!
     \qmltype TreeNode
     \instantiates Pl::TreeNode
     \inqmlmodule Pelorin.Models
@@ -451,6 +447,10 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
     returns whether they moved. See Pl::TreeNode::moveNode().
 */
 
+/*!
+    Constructs a detached node without values or children, with the QObject
+    parent \a parent.
+*/
 TreeNode::TreeNode(QObject *parent)
     : TreeNode(parent, new TreeNodePrivate(this))
 {
@@ -603,13 +603,13 @@ QVariant TreeNode::displayData() const
     return data(Qt::DisplayRole);
 }
 
+/*!
+    Stores \a value for Qt::DisplayRole, as setData() does.
+*/
 void TreeNode::setDisplayData(const QVariant &value)
 {
     setData(value, Qt::DisplayRole);
 }
-/*!
-    Stores \a value for Qt::DisplayRole, as setData() does.
-*/
 
 /*!
     \property Pl::TreeNode::decoration
@@ -620,13 +620,13 @@ QVariant TreeNode::decorationData() const
     return data(Qt::DecorationRole);
 }
 
+/*!
+    Stores \a value for Qt::DecorationRole, as setData() does.
+*/
 void TreeNode::setDecorationData(const QVariant &value)
 {
     setData(value, Qt::DecorationRole);
 }
-/*!
-    Stores \a value for Qt::DecorationRole, as setData() does.
-*/
 
 /*!
     \property Pl::TreeNode::edit
@@ -637,13 +637,13 @@ QVariant TreeNode::editData() const
     return data(Qt::EditRole);
 }
 
+/*!
+    Stores \a value for Qt::EditRole, as setData() does.
+*/
 void TreeNode::setEditData(const QVariant &value)
 {
     setData(value, Qt::EditRole);
 }
-/*!
-    Stores \a value for Qt::EditRole, as setData() does.
-*/
 
 /*!
     \property Pl::TreeNode::toolTip
@@ -654,13 +654,13 @@ QVariant TreeNode::toolTipData() const
     return data(Qt::ToolTipRole);
 }
 
+/*!
+    Stores \a value for Qt::ToolTipRole, as setData() does.
+*/
 void TreeNode::setToolTipData(const QVariant &value)
 {
     setData(value, Qt::ToolTipRole);
 }
-/*!
-    Stores \a value for Qt::ToolTipRole, as setData() does.
-*/
 
 /*!
     \property Pl::TreeNode::statusTip
@@ -671,13 +671,13 @@ QVariant TreeNode::statusTipData() const
     return data(Qt::StatusTipRole);
 }
 
+/*!
+    Stores \a value for Qt::StatusTipRole, as setData() does.
+*/
 void TreeNode::setStatusTipData(const QVariant &value)
 {
     setData(value, Qt::StatusTipRole);
 }
-/*!
-    Stores \a value for Qt::StatusTipRole, as setData() does.
-*/
 
 /*!
     \property Pl::TreeNode::whatsThis
@@ -688,13 +688,13 @@ QVariant TreeNode::whatsThisData() const
     return data(Qt::WhatsThisRole);
 }
 
+/*!
+    Stores \a value for Qt::WhatsThisRole, as setData() does.
+*/
 void TreeNode::setWhatsThisData(const QVariant &value)
 {
     setData(value, Qt::WhatsThisRole);
 }
-/*!
-    Stores \a value for Qt::WhatsThisRole, as setData() does.
-*/
 
 /*!
     Inserts the detached \a node before the child at \a index; any index
@@ -790,10 +790,6 @@ bool TreeNode::moveNodes(qsizetype from, qsizetype count, TreeNode *destinationP
     return d_record->move(from, count, destinationParent, to);
 }
 
-// The list property is the same fixed record for every read; it is made on
-// demand rather than kept in every node.
-QQmlListProperty<TreeNode> TreeNode::childNodesQml() const
-{
 /*!
     \property Pl::TreeNode::childNodes
     \brief the child nodes, as the QML list property that declares and edits
@@ -805,6 +801,10 @@ QQmlListProperty<TreeNode> TreeNode::childNodesQml() const
     removeNodes() does. The property has no change signal.
 */
 
+// The list property is the same fixed record for every read; it is made on
+// demand rather than kept in every node.
+QQmlListProperty<TreeNode> TreeNode::childNodesQml() const
+{
     return TreeNodeListProperty::forNode(const_cast<TreeNode *>(this));
 }
 
@@ -844,9 +844,9 @@ QQmlListProperty<TreeNode> TreeNode::childNodesQml() const
     \internal
 */
 
-} // namespace Pl
 /*!
     \fn const Pl::TreeNodePrivate *Pl::TreeNode::d_func() const
     \internal
 */
 
+} // namespace Pl

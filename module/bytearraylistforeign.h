@@ -12,6 +12,7 @@
 
 #include <QtCore/qbytearraylist.h>
 #include <QtCore/qobject.h>
+#include <QtQml/qqmlprivate.h>
 #include <QtQml/qqmlregistration.h>
 
 namespace Pl {
