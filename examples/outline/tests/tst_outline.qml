@@ -37,9 +37,14 @@ TestCase {
 
     // The view lays its rows out anew on the next frame; then the current
     // row shows its title field, with the title selected.
+    // A row can be rebuilt once more after an insert or a move, so the field
+    // is looked for again a few frames later, before anything is typed.
     function waitForTitleField(title) {
+        const focused = () => window.activeFocusItem && window.activeFocusItem.selectedText === title
         waitForRendering(window.contentItem)
-        tryVerify(() => window.activeFocusItem && window.activeFocusItem.selectedText === title)
+        tryVerify(focused)
+        wait(50)
+        tryVerify(focused)
     }
 
     function type(text) {
