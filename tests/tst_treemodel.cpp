@@ -23,6 +23,20 @@ private Q_SLOTS:
     void rowOperationsEditTheNode();
     void itemFlagsAreTheDefaults();
     void deepChainsHaveParents();
+    void subclassesBuildIndexesThroughIndex();
+};
+
+// A model that marks the indexes it makes, to show that nodes build their
+// indexes through the model's own index().
+class MarkingModel : public TreeModel
+{
+public:
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override
+    {
+        ++calls;
+        return TreeModel::index(row, column, parent);
+    }
+    mutable int calls = 0;
 };
 
 void tst_TreeModel::newModelIsEmpty()
@@ -175,6 +189,27 @@ void tst_TreeModel::deepChainsHaveParents()
         index = tree.model()->parent(index);
     }
     QVERIFY(!index.isValid());
+}
+
+void tst_TreeModel::subclassesBuildIndexesThroughIndex()
+{
+    MarkingModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto nodes = TreeBuilder::build(model.rootNode(), QStringLiteral("A B(B1 B2(B21))"));
+    TreeNode *b21 = nodes.value(QStringLiteral("B21"));
+
+    model.calls = 0;
+    const QModelIndex index = b21->modelIndex();
+    QCOMPARE(model.calls, 3);
+    QCOMPARE(model.node(index), b21);
+    QCOMPARE(model.parent(index), nodes.value(QStringLiteral("B2"))->modelIndex());
+
+    model.calls = 0;
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    b21->setDisplayData(QStringLiteral("renamed"));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), index);
+    QVERIFY(model.calls >= 3);
 }
 
 QTEST_GUILESS_MAIN(tst_TreeModel)
