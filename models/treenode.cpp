@@ -130,13 +130,31 @@ bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype 
         return false;
 
     const Location location = locate();
-    const qsizetype row = (index >= 0 && index < children.size()) ? index : children.size();
+    const qsizetype row = rowForIndex(index);
     if (location.model)
         location.model->beginInsertRows(location.index, int(row), int(row + count - 1));
     placeNodes(nodes, count, row);
     if (location.model)
         location.model->endInsertRows();
     return true;
+}
+
+// The append convention: an index outside the list means its end.
+qsizetype TreeNodePrivate::rowForIndex(qsizetype index) const
+{
+    return (index >= 0 && index < children.size()) ? index : children.size();
+}
+
+// Takes count children from row from out of the list and clears their parent
+// pointers; announcing it is the caller's business.
+QList<TreeNode *> TreeNodePrivate::cutBlock(qsizetype from, qsizetype count)
+{
+    const QList<TreeNode *> block = children.mid(from, count);
+    children.remove(from, count);
+    for (TreeNode *node : block)
+        get(node)->parent = nullptr;
+    shapeChanged();
+    return block;
 }
 
 // Puts nodes into the child list at row, in their order, with this node as parent.
@@ -169,11 +187,7 @@ QList<TreeNode *> TreeNodePrivate::takeOut(qsizetype index, qsizetype count)
     const Location location = locate();
     if (location.model)
         location.model->beginRemoveRows(location.index, int(index), int(index + count - 1));
-    const QList<TreeNode *> taken = children.mid(index, count);
-    children.remove(index, count);
-    for (TreeNode *node : taken)
-        get(node)->parent = nullptr;
-    shapeChanged();
+    const QList<TreeNode *> taken = cutBlock(index, count);
     if (location.model)
         location.model->endRemoveRows();
     return taken;
@@ -219,8 +233,7 @@ bool TreeNodePrivate::isMovedOrBelow(const TreeNode *node, qsizetype from, qsize
 */
 bool TreeNodePrivate::moveWithinParent(qsizetype from, qsizetype count, qsizetype to)
 {
-    const qsizetype size = children.size();
-    const qsizetype announced = (to >= 0 && to < size) ? to : size;
+    const qsizetype announced = rowForIndex(to);
     const Location location = locate();
     if (announced >= from && announced <= from + count)
         return !location.model;
@@ -231,9 +244,7 @@ bool TreeNodePrivate::moveWithinParent(qsizetype from, qsizetype count, qsizetyp
         return false;
     }
     const qsizetype row = announced > from ? announced - count : announced;
-    const QList<TreeNode *> moving = children.mid(from, count);
-    children.remove(from, count);
-    placeNodes(moving, row);
+    placeNodes(cutBlock(from, count), row);
     if (location.model)
         location.model->endMoveRows();
     return true;
@@ -249,8 +260,7 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
                                         qsizetype to)
 {
     TreeNodePrivate *target = get(destination);
-    const qsizetype targetSize = target->children.size();
-    const qsizetype row = (to >= 0 && to < targetSize) ? to : targetSize;
+    const qsizetype row = target->rowForIndex(to);
     const Location source = locate();
     const Location sink = target->locate();
 
@@ -259,9 +269,7 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
                                          sink.index, int(row))) {
             return false;
         }
-        const QList<TreeNode *> moving = children.mid(from, count);
-        children.remove(from, count);
-        target->placeNodes(moving, row);
+        target->placeNodes(cutBlock(from, count), row);
         source.model->endMoveRows();
         return true;
     }

@@ -92,7 +92,6 @@ public:
         }
         return findRowInParent();
     }
-    bool isRootNode() const;
     bool canAdopt(const TreeNode *node) const;
 
     // The four editing steps; every public operation, the model's row
@@ -131,6 +130,8 @@ private:
     bool moveWithinParent(qsizetype from, qsizetype count, qsizetype to);
     bool moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to);
     bool isMovedOrBelow(const TreeNode *node, qsizetype from, qsizetype count) const;
+    qsizetype rowForIndex(qsizetype index) const;
+    QList<TreeNode *> cutBlock(qsizetype from, qsizetype count);
     void placeNodes(TreeNode *const *nodes, qsizetype count, qsizetype row);
     void placeNodes(const QList<TreeNode *> &nodes, qsizetype row)
     {
