@@ -1,4 +1,5 @@
 #include "qmlsoak.h"
+#include "argumentpicker.h"
 #include "forestcheck.h"
 #include "modelwatch.h"
 #include "variantcompare.h"
@@ -131,7 +132,7 @@ QVariant QmlSoak::objectValue(int id) const
 
 int QmlSoak::pickNode()
 {
-    return m_alive.at(m_choices.below(quint32(m_alive.size())));
+    return ArgumentPicker::anyNode(m_choices, m_alive);
 }
 
 int QmlSoak::pickNonRoot()
@@ -142,24 +143,7 @@ int QmlSoak::pickNonRoot()
 
 int QmlSoak::pickArgument(int target)
 {
-    const quint32 kind = m_choices.below(100);
-    if (kind < 6)
-        return -1;
-    if (kind < 50) {
-        QList<int> free;
-        for (int id : std::as_const(m_alive)) {
-            if (m_reference.parent(id) < 0 && !m_reference.isRoot(id))
-                free.append(id);
-        }
-        if (!free.isEmpty())
-            return free.at(m_choices.below(quint32(free.size())));
-    } else if (kind < 58) {
-        int node = target;
-        while (m_reference.parent(node) >= 0 && m_choices.chance(50))
-            node = m_reference.parent(node);
-        return node;
-    }
-    return pickNode();
+    return ArgumentPicker::argumentFor(m_choices, m_reference, m_alive, target, ArgumentPicker::AncestorsOnly);
 }
 
 // A list's owner: a node, or the model (its rootNodes list), or the root node

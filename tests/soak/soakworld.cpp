@@ -1,4 +1,5 @@
 #include "soakworld.h"
+#include "argumentpicker.h"
 #include "choicesource.h"
 #include "derivedtreemodel.h"
 #include "forestcheck.h"
@@ -149,7 +150,7 @@ void SoakWorld::registerMadeChildren(int parent, qsizetype row, qsizetype count)
 
 int SoakWorld::pickNode()
 {
-    return m_alive.at(m_choices.below(quint32(m_alive.size())));
+    return ArgumentPicker::anyNode(m_choices, m_alive);
 }
 
 int SoakWorld::pickNonRoot()
@@ -162,33 +163,10 @@ int SoakWorld::pickNonRoot()
     return candidates.isEmpty() ? -1 : candidates.at(m_choices.below(quint32(candidates.size())));
 }
 
-// A node to hand to an operation of subject: mostly a free node, sometimes
-// null, subject itself, one of its ancestors or descendants, or any node.
 int SoakWorld::pickArgument(int subject)
 {
-    const quint32 kind = m_choices.below(100);
-    if (kind < 6)
-        return -1;
-    if (kind < 50) {
-        QList<int> free;
-        for (int id : std::as_const(m_alive)) {
-            if (m_reference.parent(id) < 0 && !m_reference.isRoot(id))
-                free.append(id);
-        }
-        if (!free.isEmpty())
-            return free.at(m_choices.below(quint32(free.size())));
-    } else if (kind < 58) {
-        int node = subject;
-        while (m_reference.parent(node) >= 0 && m_choices.chance(50))
-            node = m_reference.parent(node);
-        return node;
-    } else if (kind < 66) {
-        int node = subject;
-        while (m_reference.childCount(node) > 0 && m_choices.chance(70))
-            node = m_reference.childAt(node, m_choices.below(quint32(m_reference.childCount(node))));
-        return node;
-    }
-    return pickNode();
+    return ArgumentPicker::argumentFor(m_choices, m_reference, m_alive, subject,
+                                       ArgumentPicker::AncestorsAndDescendants);
 }
 
 int SoakWorld::pickLiveModel()
