@@ -53,11 +53,12 @@ void TreeNodePrivate::setModelOverSubtree(TreeModel *newModel)
 
 /*
     An edit shifts the rows behind it by its own size, so a stale hint is
-    looked for outward from where it points, reading only the parent's list.
-    Renumbering the whole list writes into every sibling's record, so it is
-    left for when the searching in one list since its last renumbering has
-    cost several times that: a large edit followed by a walk over all rows
-    then renumbers once, a small one followed by a few lookups not at all.
+    looked for outward from where it points (clamped to the list), reading
+    only the parent's list. Renumbering the whole list writes into every
+    sibling's record, so it is left for when the searching in that list
+    since its last renumbering has cost several times its length: a large
+    edit followed by a walk over all rows then renumbers once, a small one
+    followed by a few lookups not at all.
 */
 qsizetype TreeNodePrivate::findRowInParent() const
 {
@@ -68,34 +69,51 @@ qsizetype TreeNodePrivate::findRowInParent() const
     const qsizetype size = siblings.size();
     if (size == 0)
         return -1;
-    struct SearchBudget
-    {
-        const TreeNodePrivate *list = nullptr;
-        qsizetype spent = 0;
-    };
-    thread_local SearchBudget budget;
-    if (budget.list != parentRecord)
-        budget = {parentRecord, 0};
 
     constexpr qsizetype renumberingWeight = 8;
+    qsizetype &spent = searchSpentIn(parentRecord);
     const TreeNode *const *rows = siblings.constData();
     const qsizetype hint = qBound(qsizetype(0), rowHint, size - 1);
-    const qsizetype reach = qMin(size, (renumberingWeight * size - budget.spent) / 2);
-    for (qsizetype distance = 1; distance <= reach; ++distance) {
+    const qsizetype reach = qMin(size, (renumberingWeight * size - spent) / 2);
+    for (qsizetype distance = 0; distance <= reach; ++distance) {
         qsizetype row = hint + distance;
         if (row >= size || rows[row] != q_ptr) {
             row = hint - distance;
             if (row < 0 || rows[row] != q_ptr)
                 continue;
         }
-        budget.spent += 2 * distance;
+        spent += 2 * distance;
         return rowHint = row;
     }
-    budget.spent = 0;
+    spent = 0;
     parentRecord->refreshRowHints(0);
     if (rowHint >= 0 && rowHint < size && siblings.at(rowHint) == q_ptr)
         return rowHint;
     return -1;
+}
+
+// The searching done in a list since its last renumbering, kept for a few
+// lists at once, so that lookups alternating between stale lists renumber
+// each of them in time. A list not among them starts afresh in the place
+// of the one that has waited longest.
+qsizetype &TreeNodePrivate::searchSpentIn(const TreeNodePrivate *list)
+{
+    struct Budget
+    {
+        const TreeNodePrivate *list = nullptr;
+        qsizetype spent = 0;
+    };
+    constexpr int lists = 8;
+    thread_local Budget budgets[lists];
+    thread_local int next = 0;
+    for (Budget &budget : budgets) {
+        if (budget.list == list)
+            return budget.spent;
+    }
+    Budget &budget = budgets[next];
+    next = (next + 1) % lists;
+    budget = {list, 0};
+    return budget.spent;
 }
 
 void TreeNodePrivate::refreshRowHints(qsizetype first) const

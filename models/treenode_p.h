@@ -111,6 +111,7 @@ private:
         placeNodes(nodes.constData(), nodes.size(), row);
     }
     qsizetype findRowInParent() const;
+    static qsizetype &searchSpentIn(const TreeNodePrivate *list);
     QModelIndex indexTopDown() const;
     const TreeNode *topmostNode() const;
     void refreshRowHints(qsizetype first) const;
