@@ -368,7 +368,7 @@ void tst_TreeNodeEditing::createdNodesBelongToTheReceiver()
     for (TreeNode *node : made) {
         QCOMPARE(node->parentNode(), a);
         QCOMPARE(node->parent(), a);
-        QCOMPARE(node->d_func()->roleData.size(), 0);
+        QCOMPARE(node->d_func()->roleData().size(), 0);
     }
 
     // Moved away, a made node keeps its owner and dies with it.
