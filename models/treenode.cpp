@@ -1,5 +1,6 @@
 #include "treenode.h"
 #include "treenode_p.h"
+#include "treenodedisposal_p.h"
 #include "treenodelistproperty_p.h"
 #include "treemodel.h"
 #include "treemodel_p.h"
@@ -239,8 +240,7 @@ QList<TreeNode *> TreeNodePrivate::takeOut(qsizetype index, qsizetype count)
 bool TreeNodePrivate::removeAndDispose(qsizetype index, qsizetype count)
 {
     const QList<TreeNode *> taken = takeOut(index, count);
-    for (TreeNode *node : taken)
-        node->deleteLater();
+    TreeNodeDisposal::disposeLater(taken);
     return !taken.isEmpty();
 }
 
