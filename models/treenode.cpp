@@ -4,8 +4,15 @@
 #include "treemodel.h"
 #include "treemodel_p.h"
 #include "treemodelrootnode_p.h"
+#include "treeeditscope_p.h"
+#include "plmodelslogging_p.h"
 
+#include <QtCore/qpointer.h>
+#include <QtCore/qthread.h>
 #include <QtCore/qvarlengtharray.h>
+#include <QtQml/qjsengine.h>
+
+#include <vector>
 
 namespace Pl {
 
@@ -13,6 +20,8 @@ std::atomic<quint64> TreeNodePrivate::shapeGeneration{1};
 
 TreeNodePrivate::TreeNodePrivate(TreeNode *q)
     : q_ptr(q)
+    , holdsEngineOwnership(false)
+    , inDisposedSubtree(false)
 {
 }
 
@@ -107,6 +116,33 @@ bool TreeNodePrivate::canAdopt(const TreeNode *node) const
     return true;
 }
 
+// Why receiver, whose tree has top as its topmost node, cannot take the
+// detached node into its list, or null when it can. A detached node can only
+// be an ancestor of the receiver by being the top of its tree.
+const char *TreeNodePrivate::refusalToInsert(const TreeNode *receiver, const TreeNode *top,
+                                             const TreeNode *node)
+{
+    if (!node)
+        return "cannot insert a null node";
+    if (get(node)->parent)
+        return "cannot insert a node that stands in a child list; move it instead";
+    if (get(node)->isRootRecord())
+        return "cannot insert a model's root node";
+    if (node == top)
+        return "cannot insert a node into itself or below itself";
+    if (node->thread() != receiver->thread())
+        return "cannot insert a node of another thread";
+    return nullptr;
+}
+
+static bool refusedWhileAnnouncing(const TreeModel *model)
+{
+    if (!model || !TreeEditScope::isAnnouncing(model))
+        return false;
+    qCWarning(lcPlModels, "Pl::TreeNode: cannot change the tree while its model announces a change");
+    return true;
+}
+
 bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype index)
 {
     if (count <= 0)
@@ -114,28 +150,48 @@ bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype 
 
     // Each accepted node is marked with this node as its parent while the
     // list is checked, so that a node listed twice is caught as standing in
-    // a list already. A detached node can only be an ancestor of this node
-    // by being the top of its tree.
+    // a list already.
     const TreeNode *top = topmostNode();
+    const char *refusal = nullptr;
     qsizetype marked = 0;
     for (; marked < count; ++marked) {
-        TreeNode *node = nodes[marked];
-        if (!node || get(node)->parent || node == top || get(node)->isRootRecord())
+        refusal = refusalToInsert(q_ptr, top, nodes[marked]);
+        if (refusal)
             break;
-        get(node)->parent = q_ptr;
+        get(nodes[marked])->parent = q_ptr;
     }
     for (qsizetype i = 0; i < marked; ++i)
         get(nodes[i])->parent = nullptr;
-    if (marked != count)
+    if (refusal) {
+        qCWarning(lcPlModels, "Pl::TreeNode: %s; nothing is inserted", refusal);
         return false;
+    }
 
     const Location location = locate();
     const qsizetype row = rowForIndex(index);
-    if (location.model)
-        location.model->beginInsertRows(location.index, int(row), int(row + count - 1));
-    placeNodes(nodes, count, row);
-    if (location.model)
-        location.model->endInsertRows();
+    if (!location.model) {
+        placeNodes(nodes, count, row);
+        return true;
+    }
+    if (refusedWhileAnnouncing(location.model))
+        return false;
+
+    // The slots of the begin notification may destroy this node or the
+    // nodes on their way in, or put those somewhere else.
+    QVarLengthArray<TreeNode *, 8> incoming(nodes, nodes + count);
+    TreeEditScope scope(location.model, q_ptr, TreeEditScope::Announcing);
+    scope.setDestination(q_ptr, row);
+    scope.setIncoming(incoming.data(), count);
+    location.model->beginInsertRows(location.index, int(row), int(row + count - 1));
+    if (scope.node()) {
+        const auto gone = [](TreeNode *node) { return !node || get(node)->parent; };
+        incoming.erase(std::remove_if(incoming.begin(), incoming.end(), gone), incoming.end());
+        scope.setIncoming(nullptr, 0);
+        placeNodes(incoming.constData(), incoming.size(), qMin(scope.row(), children.size()));
+    }
+    scope.finishAnnouncing();
+    if (TreeModel *model = scope.model())
+        model->endInsertRows();
     return true;
 }
 
@@ -166,47 +222,113 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
         TreeNodePrivate *record = get(nodes[i]);
         record->parent = q_ptr;
         record->rowHint = row + i;
+        holdEngineOwnership(nodes[i]);
     }
     shapeChanged();
 }
 
 /*
-    A negative count takes out every row from index to the end, and exactly
-    those rows are announced. Ranges that leave the list take out nothing.
+    The JavaScript engine deletes an object it owns that has no QObject
+    parent once no script refers to it, tree or no tree. So while such a node
+    stands in a tree, the tree refers to it, through a value held for it;
+    when it leaves the tree detached, that reference goes, and the node is
+    collected again once nothing else refers to it. Its ownership stays as it
+    is, so that QML can still destroy() it.
 */
-QList<TreeNode *> TreeNodePrivate::takeOut(qsizetype index, qsizetype count)
+static QHash<const TreeNode *, QJSValue> &engineReferences()
 {
-    const qsizetype size = children.size();
-    if (index < 0 || index > size)
-        return {};
-    if (count < 0)
-        count = size - index;
-    if (count == 0 || count > size - index)
-        return {};
-
-    const Location location = locate();
-    if (location.model)
-        location.model->beginRemoveRows(location.index, int(index), int(index + count - 1));
-    const QList<TreeNode *> taken = cutBlock(index, count);
-    if (location.model)
-        location.model->endRemoveRows();
-    return taken;
+    static thread_local QHash<const TreeNode *, QJSValue> references;
+    return references;
 }
 
-bool TreeNodePrivate::removeAndDispose(qsizetype index, qsizetype count)
+void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
 {
-    const QList<TreeNode *> taken = takeOut(index, count);
-    for (TreeNode *node : taken)
-        node->deleteLater();
-    return !taken.isEmpty();
+    if (node->parent() || get(node)->holdsEngineOwnership
+        || QJSEngine::objectOwnership(node) != QJSEngine::JavaScriptOwnership) {
+        return;
+    }
+    if (QJSEngine *engine = qjsEngine(node)) {
+        engineReferences().insert(node, engine->newQObject(node));
+        get(node)->holdsEngineOwnership = true;
+    }
+}
+
+void TreeNodePrivate::releaseEngineOwnership(TreeNode *node)
+{
+    TreeNodePrivate *record = get(node);
+    if (!record->holdsEngineOwnership)
+        return;
+    record->holdsEngineOwnership = false;
+    engineReferences().remove(node);
+}
+
+/*
+    A negative count takes out every row from index to the end, and exactly
+    those rows are announced. Ranges that leave the list take out nothing.
+    The taken nodes meet their fate before the end notification, so that its
+    slots may do with them what they like.
+*/
+bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
+{
+    const qsizetype size = children.size();
+    if (count < 0 && index >= 0 && index <= size)
+        count = size - index;
+    if (index < 0 || count < 0 || count > size - index) {
+        qCWarning(lcPlModels, "Pl::TreeNode: cannot remove %lld rows from row %lld of %lld children",
+                  qlonglong(count), qlonglong(index), qlonglong(size));
+        return false;
+    }
+    if (count == 0)
+        return false;
+
+    const Location location = locate();
+    if (!location.model) {
+        settle(cutBlock(index, count), fate);
+        return true;
+    }
+    if (refusedWhileAnnouncing(location.model))
+        return false;
+
+    TreeEditScope scope(location.model, q_ptr, TreeEditScope::Announcing);
+    scope.setBlock(index, count);
+    location.model->beginRemoveRows(location.index, int(index), int(index + count - 1));
+    if (scope.node())
+        settle(cutBlock(scope.first(), scope.count()), fate);
+    scope.finishAnnouncing();
+    if (TreeModel *model = scope.model())
+        model->endRemoveRows();
+    return true;
+}
+
+void TreeNodePrivate::settle(const QList<TreeNode *> &taken, Fate fate)
+{
+    for (TreeNode *node : taken) {
+        if (fate == Fate::Dispose) {
+            get(node)->handOverStrayChildren();
+            node->deleteLater();
+        } else {
+            releaseEngineOwnership(node);
+        }
+    }
 }
 
 bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to)
 {
-    if (!destination || from < 0 || count <= 0 || count > children.size() - from)
+    if (count == 0)
         return false;
-    if (isMovedOrBelow(destination, from, count))
+    const char *refusal = nullptr;
+    if (!destination)
+        refusal = "cannot move nodes to a null parent";
+    else if (from < 0 || count < 0 || count > children.size() - from)
+        refusal = "cannot move rows outside the child list";
+    else if (isMovedOrBelow(destination, from, count))
+        refusal = "cannot move nodes into themselves or below themselves";
+    else if (destination->thread() != q_ptr->thread())
+        refusal = "cannot move nodes to a parent of another thread";
+    if (refusal) {
+        qCWarning(lcPlModels, "Pl::TreeNode: %s", refusal);
         return false;
+    }
     if (destination == q_ptr)
         return moveWithinParent(from, count, to);
     return moveAcrossParents(from, count, destination, to);
@@ -237,16 +359,41 @@ bool TreeNodePrivate::moveWithinParent(qsizetype from, qsizetype count, qsizetyp
     const Location location = locate();
     if (announced >= from && announced <= from + count)
         return !location.model;
+    if (!location.model) {
+        placeNodes(cutBlock(from, count), announced > from ? announced - count : announced);
+        return true;
+    }
+    return moveWithinModel(location, from, count, q_ptr, location, announced);
+}
 
-    if (location.model
-        && !location.model->beginMoveRows(location.index, int(from), int(from + count - 1),
-                                          location.index, int(announced))) {
+/*
+    One move notification. Nodes destroyed by the slots of the begin
+    notification have left the lists unannounced, and the scope has followed
+    the rows; whatever is left of the block is moved.
+*/
+bool TreeNodePrivate::moveWithinModel(const Location &source, qsizetype from, qsizetype count,
+                                      TreeNode *destination, const Location &sink, qsizetype row)
+{
+    if (refusedWhileAnnouncing(source.model))
+        return false;
+    TreeEditScope scope(source.model, q_ptr, TreeEditScope::Announcing);
+    scope.setBlock(from, count);
+    scope.setDestination(destination, row);
+    if (!source.model->beginMoveRows(source.index, int(from), int(from + count - 1), sink.index,
+                                     int(row))) {
         return false;
     }
-    const qsizetype row = announced > from ? announced - count : announced;
-    placeNodes(cutBlock(from, count), row);
-    if (location.model)
-        location.model->endMoveRows();
+    if (scope.node() && scope.destination()) {
+        const QList<TreeNode *> block = cutBlock(scope.first(), scope.count());
+        TreeNodePrivate *target = get(scope.destination());
+        qsizetype at = scope.row();
+        if (target == this && at > scope.first())
+            at -= block.size();
+        target->placeNodes(block, qBound(qsizetype(0), at, target->children.size()));
+    }
+    scope.finishAnnouncing();
+    if (TreeModel *model = scope.model())
+        model->endMoveRows();
     return true;
 }
 
@@ -254,7 +401,8 @@ bool TreeNodePrivate::moveWithinParent(qsizetype from, qsizetype count, qsizetyp
     Within one model the move is one move notification. Between trees of
     different models, or with a detached side, each model hears only about
     its own rows: a removal from the source, an insertion into the
-    destination.
+    destination. Both models announce at once, so that the nodes never stand
+    outside a tree while a slot runs.
 */
 bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination,
                                         qsizetype to)
@@ -264,24 +412,55 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
     const Location source = locate();
     const Location sink = target->locate();
 
-    if (source.model && source.model == sink.model) {
-        if (!source.model->beginMoveRows(source.index, int(from), int(from + count - 1),
-                                         sink.index, int(row))) {
-            return false;
-        }
-        target->placeNodes(cutBlock(from, count), row);
-        source.model->endMoveRows();
-        return true;
-    }
-
-    const QList<TreeNode *> moving = takeOut(from, count);
-    const Location landing = target->locate();
-    if (landing.model)
-        landing.model->beginInsertRows(landing.index, int(row), int(row + count - 1));
-    target->placeNodes(moving, row);
-    if (landing.model)
-        landing.model->endInsertRows();
+    if (source.model && source.model == sink.model)
+        return moveWithinModel(source, from, count, destination, sink, row);
+    if (refusedWhileAnnouncing(source.model) || refusedWhileAnnouncing(sink.model))
+        return false;
+    if (!source.model)
+        moveIntoModel(from, count, destination, row);
+    else
+        moveOutOfModel(source, from, count, destination, sink, row);
     return true;
+}
+
+// From a detached tree: the nodes come out unannounced and go in as an insert.
+void TreeNodePrivate::moveIntoModel(qsizetype from, qsizetype count, TreeNode *destination,
+                                    qsizetype row)
+{
+    const QList<TreeNode *> moving = cutBlock(from, count);
+    TreeNodePrivate *target = get(destination);
+    if (!target->insert(moving, row)) {
+        // Only a slot can have made the destination refuse them; they stay
+        // detached then, as nodes taken out.
+        for (TreeNode *node : moving)
+            releaseEngineOwnership(node);
+    }
+}
+
+void TreeNodePrivate::moveOutOfModel(const Location &source, qsizetype from, qsizetype count,
+                                     TreeNode *destination, const Location &sink, qsizetype row)
+{
+    TreeEditScope out(source.model, q_ptr, TreeEditScope::Announcing);
+    out.setBlock(from, count);
+    TreeEditScope in(sink.model, destination, TreeEditScope::Announcing);
+    in.setDestination(destination, row);
+    source.model->beginRemoveRows(source.index, int(from), int(from + count - 1));
+    const bool inserting = in.model() && in.destination();
+    if (inserting) {
+        const Location landing = get(destination)->locate();
+        sink.model->beginInsertRows(landing.index, int(in.row()), int(in.row() + count - 1));
+    }
+    if (out.node() && in.destination()) {
+        TreeNodePrivate *target = get(in.destination());
+        target->placeNodes(cutBlock(out.first(), out.count()),
+                           qMin(in.row(), target->children.size()));
+    }
+    out.finishAnnouncing();
+    in.finishAnnouncing();
+    if (TreeModel *model = out.model())
+        model->endRemoveRows();
+    if (TreeModel *model = in.model(); model && inserting)
+        model->endInsertRows();
 }
 
 void TreeNodePrivate::reparent(TreeNode *newParent)
@@ -293,7 +472,7 @@ void TreeNodePrivate::reparent(TreeNode *newParent)
     }
     const qsizetype row = rowInParent();
     if (!newParent)
-        get(parent)->takeOut(row, 1);
+        get(parent)->takeOut(row, 1, Fate::Detach);
     else
         get(parent)->move(row, 1, newParent, -1);
 }
@@ -303,20 +482,131 @@ void TreeNodePrivate::reparent(TreeNode *newParent)
     (announced when the tree hangs under a model) and lets go of its
     children, so that no pointer to it survives. The row leaves before the
     children are let go: views still walk the subtree while the removal is
-    announced.
+    announced. The node leaves its QObject parent first, so that slots of the
+    announcement may delete that parent.
+
+    While the model announces another change, the node leaves its list
+    unannounced: Qt gives no way to announce a change inside another.
 */
 void TreeNodePrivate::leaveTree()
 {
+    TreeEditScope::nodeDestroyed(q_ptr);
+    releaseEngineOwnership(q_ptr);
     if (parent) {
         const qsizetype row = rowInParent();
-        if (row >= 0)
-            get(parent)->takeOut(row, 1);
+        TreeModel *model = topmostNode()->model();
+        if (row < 0) {
+            parent = nullptr;
+        } else if (model && TreeEditScope::isAnnouncing(model)) {
+            unlinkSilently(row);
+        } else {
+            if (model && q_ptr->parent() == parent)
+                q_ptr->setParent(nullptr);
+            get(parent)->takeOut(row, 1, Fate::Detach);
+        }
         parent = nullptr;
     }
-    for (TreeNode *child : std::as_const(children))
+    for (TreeNode *child : std::as_const(children)) {
         get(child)->parent = nullptr;
+        releaseEngineOwnership(child);
+    }
     children.clear();
     shapeChanged();
+}
+
+void TreeNodePrivate::unlinkSilently(qsizetype row)
+{
+    get(parent)->children.remove(row);
+    TreeEditScope::rowVanished(parent, row);
+    parent = nullptr;
+    shapeChanged();
+}
+
+/*
+    A node disposed of takes its QObject children with it when it is deleted.
+    Those of them (and of its QObject descendants) that stand in a tree
+    outside its subtree get their tree parent as QObject parent now, so that
+    they survive where they stand; unless that parent is a QObject descendant of
+    theirs, which would make a loop of owners.
+*/
+static bool isQObjectAncestor(const QObject *ancestor, const QObject *object)
+{
+    for (const QObject *up = object; up; up = up->parent()) {
+        if (up == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void TreeNodePrivate::handOverStrayChildren()
+{
+    QVarLengthArray<TreeNodePrivate *, 32> subtree{this};
+    for (qsizetype i = 0; i < subtree.size(); ++i) {
+        subtree[i]->inDisposedSubtree = true;
+        for (TreeNode *child : std::as_const(subtree[i]->children))
+            subtree.append(get(child));
+    }
+    QVarLengthArray<QObject *, 32> pending{q_ptr};
+    while (!pending.isEmpty()) {
+        const QObjectList objects = pending.last()->children();
+        pending.removeLast();
+        for (QObject *object : objects) {
+            auto *node = qobject_cast<TreeNode *>(object);
+            TreeNodePrivate *record = node ? get(node) : nullptr;
+            if (record && record->parent && !record->inDisposedSubtree
+                && !isQObjectAncestor(node, record->parent)) {
+                node->setParent(record->parent);
+            } else {
+                pending.append(object);
+            }
+        }
+    }
+    for (TreeNodePrivate *record : subtree)
+        record->inDisposedSubtree = false;
+}
+
+/*
+    Qt destroys QObject children from their parent's destructor, so a long
+    chain of nodes that are each other's QObject children would be destroyed
+    by as many nested destructors. Far enough down the chain, the nodes are
+    destroyed one after the other instead: the first deep destructor takes
+    its node children from their QObject parent and deletes them in a loop,
+    and every node destroyed meanwhile hands its node children to that loop.
+*/
+void TreeNodePrivate::destroyDeepDescendants(TreeNode *node)
+{
+    using Queue = std::vector<QPointer<TreeNode>>;
+    static thread_local Queue *queue = nullptr;
+    constexpr int deepLevel = 256;
+
+    const auto enqueueNodeChildren = [node](Queue &into) {
+        const QObjectList objects = node->children();
+        for (QObject *object : objects) {
+            if (auto *child = qobject_cast<TreeNode *>(object)) {
+                child->setParent(nullptr);
+                into.emplace_back(child);
+            }
+        }
+    };
+    if (queue) {
+        enqueueNodeChildren(*queue);
+        return;
+    }
+    int level = 0;
+    for (const QObject *up = node->parent(); up && level < deepLevel; up = up->parent())
+        ++level;
+    if (level < deepLevel || node->children().isEmpty())
+        return;
+
+    Queue local;
+    queue = &local;
+    enqueueNodeChildren(local);
+    while (!local.empty()) {
+        TreeNode *next = local.back().data();
+        local.pop_back();
+        delete next;
+    }
+    queue = nullptr;
 }
 
 // The role list of a dataChanged() for one role. The standard roles' lists
@@ -483,6 +773,7 @@ TreeNode::~TreeNode()
 {
     d_record->leaveTree();
     TreeNodePrivate::destroy(d_record);
+    TreeNodePrivate::destroyDeepDescendants(this);
 }
 
 /*!
@@ -594,9 +885,14 @@ bool TreeNode::setData(const QVariant &value, int role)
         return true;
     if (d_record->parent) {
         const TreeNodePrivate::Location location = d_record->locate();
-        if (location.model)
+        if (location.model) {
+            // The slots of dataChanged() may destroy this node.
+            TreeEditScope scope(location.model, this, TreeEditScope::Signalling);
             Q_EMIT location.model->dataChanged(location.index, location.index,
                                              TreeNodePrivate::singleRole(role));
+            if (!scope.node())
+                return true;
+        }
     }
     d_record->emitRoleSignal(role, value);
     return true;
@@ -729,6 +1025,7 @@ void TreeNode::insertNodes(const QList<TreeNode *> &nodes, qsizetype index)
     \overload
     Creates \a count new nodes, owned by this node as their QObject parent,
     inserts them before the child at \a index and returns them in row order.
+    Returns an empty list when the insert is refused.
 */
 QList<TreeNode *> TreeNode::insertNodes(qsizetype index, qsizetype count)
 {
@@ -738,7 +1035,10 @@ QList<TreeNode *> TreeNode::insertNodes(qsizetype index, qsizetype count)
     made.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
         made.append(new TreeNode(this));
-    d_record->insert(made, index);
+    if (!d_record->insert(made, index)) {
+        qDeleteAll(made);
+        made.clear();
+    }
     return made;
 }
 
@@ -749,8 +1049,11 @@ QList<TreeNode *> TreeNode::insertNodes(qsizetype index, qsizetype count)
 qsizetype TreeNode::removeNode(TreeNode *node)
 {
     const qsizetype row = indexOf(node);
-    if (row >= 0)
-        d_record->takeOut(row, 1);
+    if (row < 0) {
+        qCWarning(lcPlModels, "Pl::TreeNode: cannot remove a node that is no child");
+        return row;
+    }
+    d_record->takeOut(row, 1, TreeNodePrivate::Fate::Detach);
     return row;
 }
 
@@ -769,7 +1072,8 @@ void TreeNode::removeNodes(qsizetype index, qsizetype count)
 */
 void TreeNode::clear()
 {
-    d_record->takeOut(0, -1);
+    if (!d_record->children.isEmpty())
+        d_record->takeOut(0, -1, TreeNodePrivate::Fate::Detach);
 }
 
 /*!

@@ -101,12 +101,19 @@ public:
     {
         return insert(nodes.constData(), nodes.size(), index);
     }
-    QList<TreeNode *> takeOut(qsizetype index, qsizetype count);
+    // What becomes of the nodes that a take-out takes out.
+    enum class Fate { Detach, Dispose };
+    bool takeOut(qsizetype index, qsizetype count, Fate fate);
     bool move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to);
     void reparent(TreeNode *newParent);
 
-    bool removeAndDispose(qsizetype index, qsizetype count);
+    bool removeAndDispose(qsizetype index, qsizetype count)
+    {
+        return takeOut(index, count, Fate::Dispose);
+    }
     void leaveTree();
+    void handOverStrayChildren();
+    static void destroyDeepDescendants(TreeNode *node);
 
     // Counts the changes of any node's parent link and of any root node's
     // model, in every tree: what was found out about where a node stands
@@ -125,10 +132,27 @@ public:
     mutable qsizetype rowHint = 0;
     TreeNode *q_ptr;
     QList<TreeNode *> children;
+    // The node came into a tree owned by the JavaScript engine, without a
+    // QObject parent, and the tree refers to it meanwhile.
+    bool holdsEngineOwnership : 1;
+    // Set on the subtree of a node being disposed of while its QObject
+    // children that stand elsewhere are looked for.
+    bool inDisposedSubtree : 1;
 
 private:
+    static const char *refusalToInsert(const TreeNode *receiver, const TreeNode *top,
+                                       const TreeNode *node);
+    void settle(const QList<TreeNode *> &taken, Fate fate);
+    static void holdEngineOwnership(TreeNode *node);
+    static void releaseEngineOwnership(TreeNode *node);
+    void unlinkSilently(qsizetype row);
     bool moveWithinParent(qsizetype from, qsizetype count, qsizetype to);
     bool moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to);
+    bool moveWithinModel(const Location &source, qsizetype from, qsizetype count,
+                         TreeNode *destination, const Location &sink, qsizetype row);
+    void moveIntoModel(qsizetype from, qsizetype count, TreeNode *destination, qsizetype row);
+    void moveOutOfModel(const Location &source, qsizetype from, qsizetype count,
+                        TreeNode *destination, const Location &sink, qsizetype row);
     bool isMovedOrBelow(const TreeNode *node, qsizetype from, qsizetype count) const;
     qsizetype rowForIndex(qsizetype index) const;
     QList<TreeNode *> cutBlock(qsizetype from, qsizetype count);
