@@ -21,7 +21,13 @@ private Q_SLOTS:
     void chainIsBuiltWalkedAndDestroyed();
 };
 
+// A sanitized build runs about fifty times slower here and gets a fifth of
+// the chain, which is still far deeper than any stack.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int chainLength = 200000;
+#else
 constexpr int chainLength = 1000000;
+#endif
 
 void tst_DeepTrees::chainIsBuiltWalkedAndDestroyed_data()
 {

@@ -265,20 +265,22 @@ void tst_SlotEdits::aboutToSlotDeletesMovedNode()
 }
 
 // The parent of the rows in flight goes: its children are let go, and the
-// edit announces its end without touching it.
+// edit announces its end without touching it. (Not for an insert: Qt's
+// beginInsertRows() itself reads the parent's row count after the signal.)
 void tst_SlotEdits::aboutToSlotDeletesTheParent()
 {
     TreeModel model;
     auto nodes = TreeBuilder::build(model.rootNode(), QStringLiteral("A(A1 A2) B"));
-    TreeNode incoming;
     QPointer<TreeNode> parent = nodes.value(QStringLiteral("A"));
-    connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, [&] { delete parent.data(); });
-    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    TreeNode outsider;
+    parent->insertNode(&outsider, -1);
+    connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [&] { delete parent.data(); });
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
 
-    parent->insertNode(&incoming, 0);
+    parent->removeNodes(0, 2);
     QVERIFY(parent.isNull());
-    QCOMPARE(inserted.size(), 1);
-    QCOMPARE(incoming.parentNode(), nullptr);
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(outsider.parentNode(), nullptr);
     QCOMPARE(TreeBuilder::describe(model.rootNode()), QStringLiteral("B"));
 }
 
