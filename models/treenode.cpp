@@ -400,9 +400,9 @@ bool TreeNodePrivate::moveWithinModel(const Location &source, qsizetype from, qs
 /*
     Within one model the move is one move notification. Between trees of
     different models, or with a detached side, each model hears only about
-    its own rows: a removal from the source, an insertion into the
-    destination. Both models announce at once, so that the nodes never stand
-    outside a tree while a slot runs.
+    its own rows: a removal from the source, then an insertion into the
+    destination, each announced whole, so that no slot of one model runs
+    inside the other's announcement.
 */
 bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination,
                                         qsizetype to)
@@ -416,51 +416,42 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
         return moveWithinModel(source, from, count, destination, sink, row);
     if (refusedWhileAnnouncing(source.model) || refusedWhileAnnouncing(sink.model))
         return false;
-    if (!source.model)
-        moveIntoModel(from, count, destination, row);
-    else
-        moveOutOfModel(source, from, count, destination, sink, row);
+    if (!source.model) {
+        moveInto(cutBlock(from, count), destination, row);
+        return true;
+    }
+    // Slots of the removal's notifications may destroy the nodes on their way,
+    // or the destination, or put them somewhere else.
+    QList<TreeNode *> moving;
+    TreeEditScope flight(nullptr, destination, TreeEditScope::Signalling);
+    {
+        TreeEditScope out(source.model, q_ptr, TreeEditScope::Announcing);
+        out.setBlock(from, count);
+        source.model->beginRemoveRows(source.index, int(from), int(from + count - 1));
+        if (out.node())
+            moving = cutBlock(out.first(), out.count());
+        out.finishAnnouncing();
+        flight.setIncoming(moving.data(), moving.size());
+        if (TreeModel *model = out.model())
+            model->endRemoveRows();
+    }
+    moving.removeIf([](TreeNode *node) { return !node || get(node)->parent; });
+    flight.setIncoming(nullptr, 0);
+    moveInto(moving, flight.node(), row);
     return true;
 }
 
-// From a detached tree: the nodes come out unannounced and go in as an insert.
-void TreeNodePrivate::moveIntoModel(qsizetype from, qsizetype count, TreeNode *destination,
-                                    qsizetype row)
+// The last step of a move out of a tree: the nodes go into the destination
+// as an insert. Nodes it can no longer take stay detached.
+void TreeNodePrivate::moveInto(const QList<TreeNode *> &moving, TreeNode *destination,
+                               qsizetype row)
 {
-    const QList<TreeNode *> moving = cutBlock(from, count);
-    TreeNodePrivate *target = get(destination);
-    if (!target->insert(moving, row)) {
-        // Only a slot can have made the destination refuse them; they stay
-        // detached then, as nodes taken out.
+    if (moving.isEmpty())
+        return;
+    if (!destination || !get(destination)->insert(moving, row)) {
         for (TreeNode *node : moving)
             releaseEngineOwnership(node);
     }
-}
-
-void TreeNodePrivate::moveOutOfModel(const Location &source, qsizetype from, qsizetype count,
-                                     TreeNode *destination, const Location &sink, qsizetype row)
-{
-    TreeEditScope out(source.model, q_ptr, TreeEditScope::Announcing);
-    out.setBlock(from, count);
-    TreeEditScope in(sink.model, destination, TreeEditScope::Announcing);
-    in.setDestination(destination, row);
-    source.model->beginRemoveRows(source.index, int(from), int(from + count - 1));
-    const bool inserting = in.model() && in.destination();
-    if (inserting) {
-        const Location landing = get(destination)->locate();
-        sink.model->beginInsertRows(landing.index, int(in.row()), int(in.row() + count - 1));
-    }
-    if (out.node() && in.destination()) {
-        TreeNodePrivate *target = get(in.destination());
-        target->placeNodes(cutBlock(out.first(), out.count()),
-                           qMin(in.row(), target->children.size()));
-    }
-    out.finishAnnouncing();
-    in.finishAnnouncing();
-    if (TreeModel *model = out.model())
-        model->endRemoveRows();
-    if (TreeModel *model = in.model(); model && inserting)
-        model->endInsertRows();
 }
 
 void TreeNodePrivate::reparent(TreeNode *newParent)

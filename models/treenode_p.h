@@ -150,9 +150,7 @@ private:
     bool moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to);
     bool moveWithinModel(const Location &source, qsizetype from, qsizetype count,
                          TreeNode *destination, const Location &sink, qsizetype row);
-    void moveIntoModel(qsizetype from, qsizetype count, TreeNode *destination, qsizetype row);
-    void moveOutOfModel(const Location &source, qsizetype from, qsizetype count,
-                        TreeNode *destination, const Location &sink, qsizetype row);
+    static void moveInto(const QList<TreeNode *> &moving, TreeNode *destination, qsizetype row);
     bool isMovedOrBelow(const TreeNode *node, qsizetype from, qsizetype count) const;
     qsizetype rowForIndex(qsizetype index) const;
     QList<TreeNode *> cutBlock(qsizetype from, qsizetype count);

@@ -321,11 +321,27 @@ void QmlSoak::opDestroy()
     m_reference.scheduleDeletion({node});
 }
 
+// The garbage collector runs first, under pressure, while the script refers
+// only to the nodes it made that stand in no tree: a tree keeps the others
+// alive. Afterwards the script refers to all of them again, so that no later
+// collection takes a node away behind the soak's back.
 void QmlSoak::opDeferredDeletions()
 {
-    log(QStringLiteral("run deferred deletions"));
+    log(QStringLiteral("collect garbage, run deferred deletions"));
+    QVariantList detached;
+    for (int id : std::as_const(m_madeByScript)) {
+        if (m_reference.isAlive(id) && m_reference.parent(id) < 0)
+            detached.append(objectValue(id));
+    }
+    call("collectGarbage", {QVariant(detached)});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_reference.runDeferredDeletions();
+    QVariantList made;
+    for (int id : std::as_const(m_madeByScript)) {
+        if (m_reference.isAlive(id))
+            made.append(objectValue(id));
+    }
+    call("remember", {QVariant(made)});
 }
 
 void QmlSoak::opSetRoles()

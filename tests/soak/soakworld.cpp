@@ -4,6 +4,7 @@
 #include "derivedtreemodel.h"
 #include "forestcheck.h"
 #include "modelwatch.h"
+#include "sloteditwatch.h"
 #include "variantcompare.h"
 
 #include <treemodel.h>
@@ -47,6 +48,7 @@ QString answer(bool value)
 SoakWorld::SoakWorld(ChoiceSource &choices, const Limits &limits)
     : m_choices(choices)
     , m_limits(limits)
+    , m_slotEdits(std::make_unique<SlotEditWatch>(choices, *this))
 {
     QLoggingCategory::setFilterRules(QStringLiteral("pelorin.models.warning=false"));
 }
@@ -689,6 +691,7 @@ int SoakWorld::addModel()
     ModelSlot slot;
     slot.model = model;
     slot.watch = std::make_unique<ModelWatch>(model, id, m_reference.rootOf(id), *this);
+    m_slotEdits->watch(model);
     m_models.push_back(std::move(slot));
     return id;
 }
@@ -748,8 +751,21 @@ int SoakWorld::chooseOp()
     int kind = 0;
     for (; kind < kindCount - 1 && pick >= weights[kind]; ++kind)
         pick -= weights[kind];
-    runOp(kind);
+    runOpUnderSlotEdits(kind);
     return kind;
+}
+
+// The operations that are one edit of the tree, made of existing nodes: the
+// slots' edits then follow the operation's own effect on the reference.
+void SoakWorld::runOpUnderSlotEdits(int kind)
+{
+    static const QList<int> singleEdits = {0, 1, 3, 4, 6, 7, 8, 9, 10, 12, 14, 15};
+    m_slotEdits->setArmed(singleEdits.contains(kind));
+    runOp(kind);
+    m_slotEdits->setArmed(false);
+    const QString slotEdits = m_slotEdits->replay(m_reference);
+    if (!slotEdits.isEmpty() && !m_log.isEmpty())
+        m_log.last() += slotEdits;
 }
 
 void SoakWorld::runOp(int kind)
