@@ -23,12 +23,12 @@ void SlotEditWatch::watch(TreeModel *model)
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this, model](const QModelIndex &index) { dataChanged(model, index); });
     connect(model, &QAbstractItemModel::rowsInserted, this,
-            [this, model](const QModelIndex &parent, int first) { rowsInserted(model, parent, first); });
+            [this, model](const QModelIndex &parent, int first) { rowArrived(model, parent, first); });
     connect(model, &QAbstractItemModel::rowsRemoved, this,
             [this, model](const QModelIndex &parent) { rowsRemoved(model, parent); });
     connect(model, &QAbstractItemModel::rowsMoved, this,
             [this, model](const QModelIndex &, int, int, const QModelIndex &destination, int row) {
-                rowsMoved(model, destination, row);
+                rowArrived(model, destination, row);
             });
     for (auto signal : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved}) {
         connect(model, signal, this, [this, model](const QModelIndex &parent) { aboutToChange(model, parent); });
@@ -87,9 +87,9 @@ void SlotEditWatch::dataChanged(TreeModel *model, const QModelIndex &index)
     }
 }
 
-// The nodes that came in were there before the operation, so the soak knows
-// them already.
-void SlotEditWatch::rowsInserted(TreeModel *model, const QModelIndex &parent, int row)
+// The nodes that came in or moved were there before the operation, so the
+// soak knows them already.
+void SlotEditWatch::rowArrived(TreeModel *model, const QModelIndex &parent, int row)
 {
     TreeNode *parentNode = parent.isValid() ? model->node(parent) : model->rootNode();
     TreeNode *node = parentNode ? parentNode->childNode(row) : nullptr;
@@ -97,14 +97,18 @@ void SlotEditWatch::rowsInserted(TreeModel *model, const QModelIndex &parent, in
     const int parentId = m_directory.idOf(parentNode);
     if (id < 0 || parentId < 0 || !takeTurn())
         return;
-    if (m_choices.chance(50)) {
+    const quint32 reaction = m_choices.below(3);
+    if (reaction == 0) {
         act(QStringLiteral("delete %1").arg(name(id)), [id](ReferenceTree &reference) { reference.destroy(id); });
         delete node;
-    } else {
-        act(QStringLiteral("%1.removeNode(%2)").arg(name(parentId), name(id)),
-            [id, parentId](ReferenceTree &reference) { reference.removeNode(parentId, id); });
-        parentNode->removeNode(node);
+        return;
     }
+    act(QStringLiteral("detach %1").arg(name(id)),
+        [id, parentId](ReferenceTree &reference) { reference.removeNode(parentId, id); });
+    if (reaction == 1)
+        parentNode->removeNode(node);
+    else
+        node->setParentNode(nullptr);
 }
 
 // The usual "drop empty groups".
@@ -116,24 +120,6 @@ void SlotEditWatch::rowsRemoved(TreeModel *model, const QModelIndex &parent)
         return;
     act(QStringLiteral("delete %1").arg(name(id)), [id](ReferenceTree &reference) { reference.destroy(id); });
     delete parentNode;
-}
-
-void SlotEditWatch::rowsMoved(TreeModel *model, const QModelIndex &destination, int row)
-{
-    TreeNode *parentNode = destination.isValid() ? model->node(destination) : model->rootNode();
-    TreeNode *node = parentNode ? parentNode->childNode(row) : nullptr;
-    const int id = m_directory.idOf(node);
-    const int parentId = m_directory.idOf(parentNode);
-    if (id < 0 || parentId < 0 || !takeTurn())
-        return;
-    if (m_choices.chance(50)) {
-        act(QStringLiteral("delete %1").arg(name(id)), [id](ReferenceTree &reference) { reference.destroy(id); });
-        delete node;
-    } else {
-        act(QStringLiteral("%1.setParentNode(null)").arg(name(id)),
-            [id, parentId](ReferenceTree &reference) { reference.removeNode(parentId, id); });
-        node->setParentNode(nullptr);
-    }
 }
 
 // Every structural request from here is refused and changes nothing.

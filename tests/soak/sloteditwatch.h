@@ -39,9 +39,8 @@ private:
     bool takeTurn();
     void act(const QString &what, const std::function<void(ReferenceTree &)> &effect);
     void dataChanged(Pl::TreeModel *model, const QModelIndex &index);
-    void rowsInserted(Pl::TreeModel *model, const QModelIndex &parent, int row);
+    void rowArrived(Pl::TreeModel *model, const QModelIndex &parent, int row);
     void rowsRemoved(Pl::TreeModel *model, const QModelIndex &parent);
-    void rowsMoved(Pl::TreeModel *model, const QModelIndex &destination, int row);
     void aboutToChange(Pl::TreeModel *model, const QModelIndex &parent);
     QString name(int id) const;
 
