@@ -1,9 +1,9 @@
 #include "treenode.h"
 #include "treenode_p.h"
+#include "treenodedisposal_p.h"
 #include "treenodelistproperty_p.h"
 #include "treemodel.h"
 #include "treemodel_p.h"
-#include "treemodelrootnode_p.h"
 #include "treeeditscope_p.h"
 #include "plmodelslogging_p.h"
 
@@ -16,31 +16,19 @@
 
 namespace Pl {
 
-std::atomic<quint64> TreeNodePrivate::shapeGeneration{1};
-
 TreeNodePrivate::TreeNodePrivate(TreeNode *q)
     : q_ptr(q)
-    , holdsEngineOwnership(false)
-    , inDisposedSubtree(false)
 {
 }
 
 TreeNodePrivate::~TreeNodePrivate() = default;
 
-void TreeNodePrivate::destroy(TreeNodePrivate *record)
-{
-    if (record->isRootRecord())
-        delete static_cast<TreeModelRootNodePrivate *>(record);
-    else
-        delete record;
-}
-
-// Through the model's own index() at each level, from the top down, so each
-// level costs one row lookup instead of a climb to the root.
-QModelIndex TreeNodePrivate::indexTopDown(TreeModel *model, const TreeNode *top) const
+// Through the model's own index() at each level, from the top down: a
+// subclass that replaces index() keeps its say over every index.
+QModelIndex TreeNodePrivate::indexTopDown() const
 {
     QVarLengthArray<const TreeNode *, 32> chain;
-    for (const TreeNode *node = q_ptr; node != top; node = get(node)->parent)
+    for (const TreeNode *node = q_ptr; !get(node)->isRootRecord(); node = get(node)->parent)
         chain.append(node);
     QModelIndex index;
     for (qsizetype level = chain.size() - 1; level >= 0; --level) {
@@ -50,13 +38,35 @@ QModelIndex TreeNodePrivate::indexTopDown(TreeModel *model, const TreeNode *top)
     return index;
 }
 
+const TreeNode *TreeNodePrivate::topmostNode() const
+{
+    const TreeNode *top = q_ptr;
+    while (const TreeNode *up = get(top)->parent)
+        top = up;
+    return top;
+}
+
+// Depth first without recursion, so that a deep chain costs no stack.
+void TreeNodePrivate::setModelOverSubtree(TreeModel *newModel)
+{
+    QVarLengthArray<TreeNodePrivate *, 64> pending{this};
+    while (!pending.isEmpty()) {
+        TreeNodePrivate *record = pending.back();
+        pending.pop_back();
+        record->model = newModel;
+        for (TreeNode *child : std::as_const(record->children))
+            pending.append(get(child));
+    }
+}
+
 /*
     An edit shifts the rows behind it by its own size, so a stale hint is
-    looked for outward from where it points, reading only the parent's list.
-    Renumbering the whole list writes into every sibling's record, so it is
-    left for when the searching in one list since its last renumbering has
-    cost several times that: a large edit followed by a walk over all rows
-    then renumbers once, a small one followed by a few lookups not at all.
+    looked for outward from where it points (clamped to the list), reading
+    only the parent's list. Renumbering the whole list writes into every
+    sibling's record, so it is left for when the searching in that list
+    since its last renumbering has cost several times its length: a large
+    edit followed by a walk over all rows then renumbers once, a small one
+    followed by a few lookups not at all.
 */
 qsizetype TreeNodePrivate::findRowInParent() const
 {
@@ -67,40 +77,58 @@ qsizetype TreeNodePrivate::findRowInParent() const
     const qsizetype size = siblings.size();
     if (size == 0)
         return -1;
-    struct SearchBudget
-    {
-        const TreeNodePrivate *list = nullptr;
-        qsizetype spent = 0;
-    };
-    thread_local SearchBudget budget;
-    if (budget.list != parentRecord)
-        budget = {parentRecord, 0};
 
     constexpr qsizetype renumberingWeight = 8;
+    qsizetype &spent = searchSpentIn(parentRecord);
     const TreeNode *const *rows = siblings.constData();
-    const qsizetype hint = qBound(qsizetype(0), rowHint, size - 1);
-    const qsizetype reach = qMin(size, (renumberingWeight * size - budget.spent) / 2);
-    for (qsizetype distance = 1; distance <= reach; ++distance) {
+    const qsizetype hint = qBound(qsizetype(0), qsizetype(rowHint), size - 1);
+    const qsizetype reach = qMin(size, (renumberingWeight * size - spent) / 2);
+    for (qsizetype distance = 0; distance <= reach; ++distance) {
         qsizetype row = hint + distance;
         if (row >= size || rows[row] != q_ptr) {
             row = hint - distance;
             if (row < 0 || rows[row] != q_ptr)
                 continue;
         }
-        budget.spent += 2 * distance;
-        return rowHint = row;
+        spent += 2 * distance;
+        rowHint = int(row);
+        return row;
     }
-    budget.spent = 0;
+    spent = 0;
     parentRecord->refreshRowHints(0);
     if (rowHint >= 0 && rowHint < size && siblings.at(rowHint) == q_ptr)
         return rowHint;
     return -1;
 }
 
+// The searching done in a list since its last renumbering, kept for a few
+// lists at once, so that lookups alternating between stale lists renumber
+// each of them in time. A list not among them starts afresh in the place
+// of the one that has waited longest.
+qsizetype &TreeNodePrivate::searchSpentIn(const TreeNodePrivate *list)
+{
+    struct Budget
+    {
+        const TreeNodePrivate *list = nullptr;
+        qsizetype spent = 0;
+    };
+    constexpr int lists = 8;
+    thread_local Budget budgets[lists];
+    thread_local int next = 0;
+    for (Budget &budget : budgets) {
+        if (budget.list == list)
+            return budget.spent;
+    }
+    Budget &budget = budgets[next];
+    next = (next + 1) % lists;
+    budget = {list, 0};
+    return budget.spent;
+}
+
 void TreeNodePrivate::refreshRowHints(qsizetype first) const
 {
     for (qsizetype row = first; row < children.size(); ++row)
-        get(children.at(row))->rowHint = row;
+        get(children.at(row))->rowHint = int(row);
 }
 
 // A node this one may take into its child list, wherever the node stands now:
@@ -116,11 +144,9 @@ bool TreeNodePrivate::canAdopt(const TreeNode *node) const
     return true;
 }
 
-// Why receiver, whose tree has top as its topmost node, cannot take the
-// detached node into its list, or null when it can. A detached node can only
-// be an ancestor of the receiver by being the top of its tree.
-const char *TreeNodePrivate::refusalToInsert(const TreeNode *receiver, const TreeNode *top,
-                                             const TreeNode *node)
+// Why this node cannot take node into its list, or null when it can; the
+// climb to the top of a detached tree is the caller's.
+const char *TreeNodePrivate::refusalToInsert(const TreeNode *node) const
 {
     if (!node)
         return "cannot insert a null node";
@@ -128,9 +154,9 @@ const char *TreeNodePrivate::refusalToInsert(const TreeNode *receiver, const Tre
         return "cannot insert a node that stands in a child list; move it instead";
     if (get(node)->isRootRecord())
         return "cannot insert a model's root node";
-    if (node == top)
+    if (node == q_ptr)
         return "cannot insert a node into itself or below itself";
-    if (node->thread() != receiver->thread())
+    if (node->thread() != q_ptr->thread())
         return "cannot insert a node of another thread";
     return nullptr;
 }
@@ -150,15 +176,25 @@ bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype 
 
     // Each accepted node is marked with this node as its parent while the
     // list is checked, so that a node listed twice is caught as standing in
-    // a list already.
-    const TreeNode *top = topmostNode();
+    // a list already. A node without a parent can only be an ancestor of
+    // this node by being the top of its tree: this node itself, or a node
+    // with children above a detached tree (an attached tree's top is its
+    // model's root node). Only that last case needs the climb.
+    const TreeNode *top = nullptr;
     const char *refusal = nullptr;
     qsizetype marked = 0;
     for (; marked < count; ++marked) {
-        refusal = refusalToInsert(q_ptr, top, nodes[marked]);
+        TreeNode *node = nodes[marked];
+        refusal = refusalToInsert(node);
+        if (!refusal && !model && !get(node)->children.isEmpty()) {
+            if (!top)
+                top = topmostNode();
+            if (node == top)
+                refusal = "cannot insert a node into itself or below itself";
+        }
         if (refusal)
             break;
-        get(nodes[marked])->parent = q_ptr;
+        get(node)->parent = q_ptr;
     }
     for (qsizetype i = 0; i < marked; ++i)
         get(nodes[i])->parent = nullptr;
@@ -202,18 +238,20 @@ qsizetype TreeNodePrivate::rowForIndex(qsizetype index) const
 }
 
 // Takes count children from row from out of the list and clears their parent
-// pointers; announcing it is the caller's business.
+// pointers; announcing it is the caller's business. The block keeps its
+// model, so that a move within one model touches no node below it.
 QList<TreeNode *> TreeNodePrivate::cutBlock(qsizetype from, qsizetype count)
 {
     const QList<TreeNode *> block = children.mid(from, count);
     children.remove(from, count);
     for (TreeNode *node : block)
         get(node)->parent = nullptr;
-    shapeChanged();
     return block;
 }
 
-// Puts nodes into the child list at row, in their order, with this node as parent.
+// Puts nodes into the child list at row, in their order, with this node as
+// parent; those that come from another model's tree, or from none, now
+// belong to this node's.
 void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizetype row)
 {
     children.insert(row, count, nullptr);
@@ -221,10 +259,11 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
     for (qsizetype i = 0; i < count; ++i) {
         TreeNodePrivate *record = get(nodes[i]);
         record->parent = q_ptr;
-        record->rowHint = row + i;
+        record->rowHint = int(row + i);
+        if (record->model != model)
+            record->setModelOverSubtree(model);
         holdEngineOwnership(nodes[i]);
     }
-    shapeChanged();
 }
 
 /*
@@ -243,23 +282,18 @@ static QHash<const TreeNode *, QJSValue> &engineReferences()
 
 void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
 {
-    if (node->parent() || get(node)->holdsEngineOwnership
-        || QJSEngine::objectOwnership(node) != QJSEngine::JavaScriptOwnership) {
+    if (node->parent() || QJSEngine::objectOwnership(node) != QJSEngine::JavaScriptOwnership)
         return;
-    }
-    if (QJSEngine *engine = qjsEngine(node)) {
+    QJSEngine *engine = qjsEngine(node);
+    if (engine && !engineReferences().contains(node))
         engineReferences().insert(node, engine->newQObject(node));
-        get(node)->holdsEngineOwnership = true;
-    }
 }
 
 void TreeNodePrivate::releaseEngineOwnership(TreeNode *node)
 {
-    TreeNodePrivate *record = get(node);
-    if (!record->holdsEngineOwnership)
-        return;
-    record->holdsEngineOwnership = false;
-    engineReferences().remove(node);
+    QHash<const TreeNode *, QJSValue> &references = engineReferences();
+    if (!references.isEmpty())
+        references.remove(node);
 }
 
 /*
@@ -292,8 +326,12 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
     TreeEditScope scope(location.model, q_ptr, TreeEditScope::Announcing);
     scope.setBlock(index, count);
     location.model->beginRemoveRows(location.index, int(index), int(index + count - 1));
-    if (scope.node())
-        settle(cutBlock(scope.first(), scope.count()), fate);
+    if (scope.node()) {
+        const QList<TreeNode *> taken = cutBlock(scope.first(), scope.count());
+        for (TreeNode *node : taken)
+            get(node)->setModelOverSubtree(nullptr);
+        settle(taken, fate);
+    }
     scope.finishAnnouncing();
     if (TreeModel *model = scope.model())
         model->endRemoveRows();
@@ -303,13 +341,13 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
 void TreeNodePrivate::settle(const QList<TreeNode *> &taken, Fate fate)
 {
     for (TreeNode *node : taken) {
-        if (fate == Fate::Dispose) {
+        if (fate == Fate::Dispose)
             get(node)->handOverStrayChildren();
-            node->deleteLater();
-        } else {
+        else
             releaseEngineOwnership(node);
-        }
     }
+    if (fate == Fate::Dispose)
+        TreeNodeDisposal::disposeLater(taken);
 }
 
 bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to)
@@ -428,8 +466,11 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
         TreeEditScope out(source.model, q_ptr, TreeEditScope::Announcing);
         out.setBlock(from, count);
         source.model->beginRemoveRows(source.index, int(from), int(from + count - 1));
-        if (out.node())
+        if (out.node()) {
             moving = cutBlock(out.first(), out.count());
+            for (TreeNode *node : std::as_const(moving))
+                get(node)->setModelOverSubtree(nullptr);
+        }
         out.finishAnnouncing();
         flight.setIncoming(moving.data(), moving.size());
         if (TreeModel *model = out.model())
@@ -485,7 +526,6 @@ void TreeNodePrivate::leaveTree()
     releaseEngineOwnership(q_ptr);
     if (parent) {
         const qsizetype row = rowInParent();
-        TreeModel *model = topmostNode()->model();
         if (row < 0) {
             parent = nullptr;
         } else if (model && TreeEditScope::isAnnouncing(model)) {
@@ -498,11 +538,13 @@ void TreeNodePrivate::leaveTree()
         parent = nullptr;
     }
     for (TreeNode *child : std::as_const(children)) {
-        get(child)->parent = nullptr;
+        TreeNodePrivate *record = get(child);
+        record->parent = nullptr;
+        if (record->model)
+            record->setModelOverSubtree(nullptr);
         releaseEngineOwnership(child);
     }
     children.clear();
-    shapeChanged();
 }
 
 void TreeNodePrivate::unlinkSilently(qsizetype row)
@@ -510,7 +552,6 @@ void TreeNodePrivate::unlinkSilently(qsizetype row)
     get(parent)->children.remove(row);
     TreeEditScope::rowVanished(parent, row);
     parent = nullptr;
-    shapeChanged();
 }
 
 /*
@@ -531,11 +572,15 @@ static bool isQObjectAncestor(const QObject *ancestor, const QObject *object)
 
 void TreeNodePrivate::handOverStrayChildren()
 {
-    QVarLengthArray<TreeNodePrivate *, 32> subtree{this};
-    for (qsizetype i = 0; i < subtree.size(); ++i) {
-        subtree[i]->inDisposedSubtree = true;
-        for (TreeNode *child : std::as_const(subtree[i]->children))
-            subtree.append(get(child));
+    QSet<const TreeNodePrivate *> subtree{this};
+    QVarLengthArray<const TreeNodePrivate *, 32> pendingRecords{this};
+    while (!pendingRecords.isEmpty()) {
+        const TreeNodePrivate *record = pendingRecords.last();
+        pendingRecords.removeLast();
+        for (TreeNode *child : record->children) {
+            subtree.insert(get(child));
+            pendingRecords.append(get(child));
+        }
     }
     QVarLengthArray<QObject *, 32> pending{q_ptr};
     while (!pending.isEmpty()) {
@@ -544,7 +589,7 @@ void TreeNodePrivate::handOverStrayChildren()
         for (QObject *object : objects) {
             auto *node = qobject_cast<TreeNode *>(object);
             TreeNodePrivate *record = node ? get(node) : nullptr;
-            if (record && record->parent && !record->inDisposedSubtree
+            if (record && record->parent && !subtree.contains(record)
                 && !isQObjectAncestor(node, record->parent)) {
                 node->setParent(record->parent);
             } else {
@@ -552,8 +597,6 @@ void TreeNodePrivate::handOverStrayChildren()
             }
         }
     }
-    for (TreeNodePrivate *record : subtree)
-        record->inDisposedSubtree = false;
 }
 
 /*
@@ -763,7 +806,7 @@ TreeNode::TreeNode(QObject *parent, TreeNodePrivate *d)
 TreeNode::~TreeNode()
 {
     d_record->leaveTree();
-    TreeNodePrivate::destroy(d_record);
+    delete d_record;
     TreeNodePrivate::destroyDeepDescendants(this);
 }
 
@@ -773,8 +816,7 @@ TreeNode::~TreeNode()
 */
 TreeModel *TreeNode::model() const
 {
-    const TreeNode *top = d_record->topmostNode();
-    return top == this ? nullptr : top->model();
+    return d_record->model;
 }
 
 /*!
@@ -853,11 +895,11 @@ QModelIndex TreeNode::modelIndex() const
 */
 QVariant TreeNode::data(int role) const
 {
-    if (const QVariant *stored = d_record->roleData.find(role))
+    if (const QVariant *stored = d_record->roleData().find(role))
         return *stored;
     if (role < Qt::UserRole)
         return {};
-    const TreeModel *treeModel = model();
+    const TreeModel *treeModel = d_record->model;
     if (!treeModel)
         return {};
     return property(treeModel->roleNames().value(role).constData());
@@ -872,7 +914,7 @@ QVariant TreeNode::data(int role) const
 */
 bool TreeNode::setData(const QVariant &value, int role)
 {
-    if (!d_record->roleData.store(role, value))
+    if (!d_record->roleData().store(role, value))
         return true;
     if (d_record->parent) {
         const TreeNodePrivate::Location location = d_record->locate();
