@@ -29,33 +29,51 @@ constexpr int chainLength = 200000;
 constexpr int chainLength = 1000000;
 #endif
 
+enum class Making { OwnedFromOutside, OwnedByParent, MadeByInsertNodes };
+Q_DECLARE_METATYPE(Making)
+
 void tst_DeepTrees::chainIsBuiltWalkedAndDestroyed_data()
 {
-    QTest::addColumn<bool>("ownedByParent");
-    QTest::newRow("nodes owned from outside") << false;
-    QTest::newRow("each node the QObject parent of the next") << true;
+    QTest::addColumn<Making>("making");
+    QTest::newRow("nodes owned from outside") << Making::OwnedFromOutside;
+    QTest::newRow("each node the QObject parent of the next") << Making::OwnedByParent;
+    QTest::newRow("made by insertNodes() in the model") << Making::MadeByInsertNodes;
 }
 
-// The chain is linked from the bottom up, so that each insert goes into the
-// top of a detached chain, then hangs under the model in one insert.
-void tst_DeepTrees::chainIsBuiltWalkedAndDestroyed()
+// Made outside the model, the chain is linked from the bottom up, so that
+// each insert goes into the top of a detached chain, then hangs under the
+// model in one insert.
+static QList<TreeNode *> makeChain(TreeModel *model, Making making,
+                                   std::vector<std::unique_ptr<TreeNode>> &owned)
 {
-    QFETCH(bool, ownedByParent);
-
-    auto *model = new TreeModel;
-    std::vector<std::unique_ptr<TreeNode>> owned;
     QList<TreeNode *> chain;
     chain.reserve(chainLength);
+    if (making == Making::MadeByInsertNodes) {
+        TreeNode *parent = model->rootNode();
+        for (int i = 0; i < chainLength; ++i)
+            chain.append(parent = parent->insertNodes(0, 1).constFirst());
+        return chain;
+    }
     for (int i = 0; i < chainLength; ++i) {
-        TreeNode *parent = chain.isEmpty() ? nullptr : chain.last();
-        auto *node = ownedByParent ? new TreeNode(parent ? static_cast<QObject *>(parent) : model)
-                                   : owned.emplace_back(std::make_unique<TreeNode>()).get();
-        chain.append(node);
+        QObject *parent = chain.isEmpty() ? static_cast<QObject *>(model) : chain.last();
+        chain.append(making == Making::OwnedByParent
+                         ? new TreeNode(parent)
+                         : owned.emplace_back(std::make_unique<TreeNode>()).get());
     }
     for (int i = chainLength - 1; i > 0; --i)
         chain.at(i - 1)->insertNode(chain.at(i), 0);
-    chain.last()->setDisplayData(QStringLiteral("bottom"));
     model->rootNode()->insertNode(chain.first(), 0);
+    return chain;
+}
+
+void tst_DeepTrees::chainIsBuiltWalkedAndDestroyed()
+{
+    QFETCH(Making, making);
+
+    auto *model = new TreeModel;
+    std::vector<std::unique_ptr<TreeNode>> owned;
+    const QList<TreeNode *> chain = makeChain(model, making, owned);
+    chain.last()->setDisplayData(QStringLiteral("bottom"));
 
     QModelIndex index;
     int depth = 0;
@@ -71,11 +89,11 @@ void tst_DeepTrees::chainIsBuiltWalkedAndDestroyed()
 
     QPointer<TreeNode> bottom = chain.last();
     delete model;
-    if (ownedByParent) {
-        QVERIFY(bottom.isNull());
-    } else {
+    if (making == Making::OwnedFromOutside) {
         QCOMPARE(chain.first()->parentNode(), nullptr);
         QCOMPARE(chain.last()->parentNode(), chain.at(chainLength - 2));
+    } else {
+        QVERIFY(bottom.isNull());
     }
 }
 
