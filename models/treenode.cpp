@@ -696,10 +696,15 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
 
     Tree links never own anything: a node lives by its QObject parent or by
     whoever created it. Only removeNodes() disposes of the nodes it takes out
-    (with deleteLater()); removeNode(), clear() and setParentNode() with a null
-    parent only detach. A node that is destroyed while it stands in a tree
-    leaves its parent's child list first, announced to an attached model, and
-    its children lose their parent node.
+    (with deleteLater()), after handing their QObject children that stand in
+    a tree elsewhere to their tree parents; removeNode(), clear() and
+    setParentNode() with a null parent only detach. A node that is destroyed
+    while it stands in a tree leaves its parent's child list first, announced
+    to an attached model, and its children lose their parent node.
+
+    Requests that would break the tree, and edits of a model's tree while
+    the model announces a change, are refused with a warning in the logging
+    category \c pelorin.models.
 
     In QML the type is \c TreeNode; nodes declared inside it become its
     children, in the order of declaration.
@@ -740,8 +745,9 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
     stands in another list; replacing an entry deletes the node it replaces
     later; shortening the list (\c length) deletes the nodes cut off later;
     assigning a list detaches the former children and appends the new ones.
-    Null entries and objects that are no TreeNode are ignored. The property
-    has no change signal.
+    Null entries and objects that are no TreeNode are ignored, with a
+    warning. A node made by createObject(null) stays alive while it stands
+    in a tree. The property has no change signal.
 */
 
 /*!
