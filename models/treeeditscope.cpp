@@ -1,8 +1,9 @@
 #include "treeeditscope_p.h"
+#include "plmodelstls_p.h"
 
 namespace Pl {
 
-static thread_local TreeEditScope *innermostScope = nullptr;
+static PL_FAST_THREAD_LOCAL TreeEditScope *innermostScope = nullptr;
 
 TreeEditScope::TreeEditScope(TreeModel *model, TreeNode *node, Kind kind)
     : m_model(model)

@@ -6,6 +6,7 @@
 #include "treemodel_p.h"
 #include "treeeditscope_p.h"
 #include "plmodelslogging_p.h"
+#include "plmodelstls_p.h"
 
 #include <QtCore/qpointer.h>
 #include <QtCore/qthread.h>
@@ -274,26 +275,34 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
     collected again once nothing else refers to it. Its ownership stays as it
     is, so that QML can still destroy() it.
 */
-static QHash<const TreeNode *, QJSValue> &engineReferences()
-{
-    static thread_local QHash<const TreeNode *, QJSValue> references;
-    return references;
-}
+using EngineReferences = QHash<const TreeNode *, QJSValue>;
+// Made for a thread when its first such node enters a tree.
+static PL_FAST_THREAD_LOCAL EngineReferences *engineReferences = nullptr;
 
 void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
 {
     if (node->parent() || QJSEngine::objectOwnership(node) != QJSEngine::JavaScriptOwnership)
         return;
     QJSEngine *engine = qjsEngine(node);
-    if (engine && !engineReferences().contains(node))
-        engineReferences().insert(node, engine->newQObject(node));
+    if (!engine)
+        return;
+    if (!engineReferences) {
+        // Forgotten again when the thread ends.
+        static thread_local struct Owner
+        {
+            EngineReferences references;
+            Owner() { engineReferences = &references; }
+            ~Owner() { engineReferences = nullptr; }
+        } owner;
+    }
+    if (!engineReferences->contains(node))
+        engineReferences->insert(node, engine->newQObject(node));
 }
 
 void TreeNodePrivate::releaseEngineOwnership(TreeNode *node)
 {
-    QHash<const TreeNode *, QJSValue> &references = engineReferences();
-    if (!references.isEmpty())
-        references.remove(node);
+    if (engineReferences && !engineReferences->isEmpty())
+        engineReferences->remove(node);
 }
 
 /*
@@ -572,6 +581,8 @@ static bool isQObjectAncestor(const QObject *ancestor, const QObject *object)
 
 void TreeNodePrivate::handOverStrayChildren()
 {
+    if (q_ptr->children().isEmpty())
+        return;
     QSet<const TreeNodePrivate *> subtree{this};
     QVarLengthArray<const TreeNodePrivate *, 32> pendingRecords{this};
     while (!pendingRecords.isEmpty()) {
@@ -607,13 +618,15 @@ void TreeNodePrivate::handOverStrayChildren()
     its node children from their QObject parent and deletes them in a loop,
     and every node destroyed meanwhile hands its node children to that loop.
 */
+using DestructionQueue = std::vector<QPointer<TreeNode>>;
+// Set while a deep destructor deletes the nodes below it in a loop.
+static PL_FAST_THREAD_LOCAL DestructionQueue *destructionQueue = nullptr;
+
 void TreeNodePrivate::destroyDeepDescendants(TreeNode *node)
 {
-    using Queue = std::vector<QPointer<TreeNode>>;
-    static thread_local Queue *queue = nullptr;
     constexpr int deepLevel = 256;
 
-    const auto enqueueNodeChildren = [node](Queue &into) {
+    const auto enqueueNodeChildren = [node](DestructionQueue &into) {
         const QObjectList objects = node->children();
         for (QObject *object : objects) {
             if (auto *child = qobject_cast<TreeNode *>(object)) {
@@ -622,25 +635,27 @@ void TreeNodePrivate::destroyDeepDescendants(TreeNode *node)
             }
         }
     };
-    if (queue) {
-        enqueueNodeChildren(*queue);
+    if (node->children().isEmpty())
+        return;
+    if (destructionQueue) {
+        enqueueNodeChildren(*destructionQueue);
         return;
     }
     int level = 0;
     for (const QObject *up = node->parent(); up && level < deepLevel; up = up->parent())
         ++level;
-    if (level < deepLevel || node->children().isEmpty())
+    if (level < deepLevel)
         return;
 
-    Queue local;
-    queue = &local;
+    DestructionQueue local;
+    destructionQueue = &local;
     enqueueNodeChildren(local);
     while (!local.empty()) {
         TreeNode *next = local.back().data();
         local.pop_back();
         delete next;
     }
-    queue = nullptr;
+    destructionQueue = nullptr;
 }
 
 // The role list of a dataChanged() for one role. The standard roles' lists
