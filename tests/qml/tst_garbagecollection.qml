@@ -52,6 +52,16 @@ TestCase {
             list.push(newNode(prefix + i))
     }
 
+    function pushWithOwnedChild(list) {
+        const parentNode = newNode("p")
+        list.push(parentNode)
+        parentNode.childNodes.push(nodeComponent.createObject(parentNode, { display: "owned", counter: testCase }))
+    }
+
+    function assignAround(model, node) {
+        model.rootNodes = [newNode("a"), node, newNode("b")]
+    }
+
     // Plenty of allocation, explicit collections and event-loop turns: the
     // engine deletes what it collects later.
     function collectGarbage() {
@@ -92,8 +102,7 @@ TestCase {
 
     function test_assignedListStays() {
         const f = makeFixture()
-        const declared = f.model.rootNodes[0]
-        f.model.rootNodes = [newNode("a"), declared, newNode("b")]
+        assignAround(f.model, f.model.rootNodes[0])
         collectGarbage()
         compare(f.watch.describe(), "a declared b")
         compare(destroyedNodes, 0)
@@ -103,9 +112,7 @@ TestCase {
     // a tree keeps them.
     function test_childrenOfHeldNodeStay() {
         const f = makeFixture()
-        const parentNode = newNode("p")
-        f.model.rootNodes.push(parentNode)
-        parentNode.childNodes.push(nodeComponent.createObject(parentNode, { display: "owned", counter: testCase }))
+        pushWithOwnedChild(f.model.rootNodes)
         collectGarbage()
         compare(f.watch.describe(), "declared p(owned)")
     }
@@ -118,8 +125,10 @@ TestCase {
         // Assigning a list detaches the former entries.
         f.model.rootNodes = [f.model.rootNodes[0]]
         compare(f.watch.describe(), "declared")
-        collectGarbage()
-        tryCompare(testCase, "destroyedNodes", 3)
+        // An incremental collector may need several rounds.
+        for (let round = 0; round < 20 && destroyedNodes < 3; ++round)
+            collectGarbage()
+        compare(destroyedNodes, 3)
     }
 
     // A held node can still be destroyed from QML.
