@@ -19,6 +19,7 @@ class tst_SlotEdits : public QObject
 private Q_SLOTS:
     void dataChangedSlotDeletesTheNode_data();
     void dataChangedSlotDeletesTheNode();
+    void ownSignalSlotDeletesTheNode();
     void rowsRemovedSlotDeletesTheEmptyParent_data();
     void rowsRemovedSlotDeletesTheEmptyParent();
     void doneSlotsEditTheTree_data();
@@ -50,6 +51,18 @@ void tst_SlotEdits::dataChangedSlotDeletesTheNode_data()
     QTest::newRow("custom role") << Edit([](WatchedTreeModel &tree) {
         tree.node(QStringLiteral("A1"))->setData(QStringLiteral("gone"), Qt::UserRole + 1);
     });
+}
+
+// A slot of the node's own change signal, the last thing a write sends, may
+// delete the node too.
+void tst_SlotEdits::ownSignalSlotDeletesTheNode()
+{
+    WatchedTreeModel tree(QStringLiteral("A(A1 A2)"));
+    QPointer<TreeNode> victim = tree.node(QStringLiteral("A1"));
+    connect(victim.data(), &TreeNode::toolTipDataChanged, this, [&] { delete victim.data(); });
+    victim->setToolTipData(QStringLiteral("gone"));
+    QVERIFY(victim.isNull());
+    QCOMPARE(tree.describe(), QStringLiteral("A(A2)"));
 }
 
 // The node's own change signal is not sent for a node that no longer exists.
