@@ -319,10 +319,10 @@ QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNo
         }
         made.append(node);
     }
-    if (made.isEmpty())
-        return made;
     if (adoptRoles)
         model->setRoles(documentRoles);
+    if (made.isEmpty())
+        return made;
     parent->insertNodes(made, row);
     TreeInfoPrivate::structureChanged();
     return made;
