@@ -1,14 +1,17 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
+import Pelorin.Models.Editing
 
 // A moving plan in a Qt Quick TreeView: tick tasks off, edit their titles in
-// place (F2, Return or a double-click) and reshape the plan from the toolbar
-// or with its shortcuts.
+// place (F2, Return or a double-click), reshape the plan from the toolbar or
+// with its shortcuts, and save it to a JSON file and open it again.
 ApplicationWindow {
     id: window
 
     property alias plan: plan
+    property alias editor: editor
 
     function expandAll() {
         outline.expandRecursively()
@@ -34,8 +37,8 @@ ApplicationWindow {
         RowLayout {
             spacing: 0
             Repeater {
-                model: [addChildAction, addSiblingAction, removeAction, moveUpAction,
-                    moveDownAction, indentAction, outdentAction]
+                model: [openAction, saveAction, addChildAction, addSiblingAction, removeAction,
+                    moveUpAction, moveDownAction, indentAction, outdentAction]
                 ToolButton {
                     required property Action modelData
                     action: modelData
@@ -43,6 +46,37 @@ ApplicationWindow {
                 }
             }
         }
+    }
+
+    Action {
+        id: openAction
+        text: qsTr("Open")
+        shortcut: "Ctrl+O"
+        onTriggered: openDialog.open()
+    }
+    Action {
+        id: saveAction
+        text: qsTr("Save")
+        shortcut: "Ctrl+S"
+        onTriggered: saveDialog.open()
+    }
+    FileDialog {
+        id: openDialog
+        nameFilters: [qsTr("Plans (*.json)")]
+        onAccepted: status.text = editor.open(selectedFile) ? "" : TreeEditing.errorString
+    }
+    FileDialog {
+        id: saveDialog
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "json"
+        nameFilters: [qsTr("Plans (*.json)")]
+        onAccepted: status.text = editor.save(selectedFile) ? "" : TreeEditing.errorString
+    }
+    footer: Label {
+        id: status
+        visible: text !== ""
+        padding: 6
+        elide: Text.ElideMiddle
     }
 
     Action {

@@ -142,6 +142,27 @@ TestCase {
         compare(topLevel(), "Prepare, Move day, Packing, After the move")
     }
 
+    // The file name is relative: the plan goes to the test's working
+    // directory.
+    function test_saveAndOpen() {
+        const saved = outline(window.plan.rootNodes)
+        verify(window.editor.save("outline-roundtrip.json"))
+        clickRow(1)
+        keyClick(Qt.Key_Delete, Qt.ControlModifier)
+        clickRow(0, 40)
+        verify(outline(window.plan.rootNodes) !== saved)
+
+        verify(window.editor.open("outline-roundtrip.json"))
+        compare(outline(window.plan.rootNodes), saved)
+        const prepare = window.plan.rootNodes[0]
+        compare(prepare.done, true)
+        compare(prepare.childNodes[0].priority, "high")
+        compare(window.plan.data(window.plan.index(0, 0), doneRole), true)
+
+        verify(!window.editor.open("no-such-plan.json"))
+        compare(outline(window.plan.rootNodes), saved)
+    }
+
     function test_toggleDone() {
         const plan = window.plan
         compare(plan.data(plan.index(0, 0), doneRole), true)
