@@ -136,8 +136,8 @@ TreeNode *TreeEditingSingleton::childAt(QObject *parent, int row) const
 
 /*!
     \qmlmethod TreeNode TreeEditing::nodeAt(index index)
-    The node behind a model index, also an index of a proxy model; null for
-    an invalid index.
+    Returns the node behind \a index, also an index of a proxy model; null
+    for an invalid index.
 */
 TreeNode *TreeEditingSingleton::nodeAt(const QModelIndex &index) const
 {
@@ -235,7 +235,8 @@ bool TreeEditingSingleton::save(QObject *source, const QUrl &file)
 
 /*!
     \qmlmethod list TreeEditing::open(url file, object parent, int row, Component component)
-    Reads \a file as fromJson() reads text.
+    Reads \a file as fromJson() reads text: inserts its nodes under \a parent
+    at \a row, instances of \a component when given, and returns them.
 */
 QJSValue TreeEditingSingleton::open(const QUrl &file, QObject *parent, int row, QQmlComponent *component)
 {

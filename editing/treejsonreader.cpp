@@ -402,7 +402,8 @@ QList<TreeNode *> TreeJsonReader::read(const QJsonValue &document, TreeNode *par
 }
 
 /*!
-    Parses the JSON text \a json and reads it as read() does.
+    Parses the JSON text \a json and reads it as read() does, into
+    \a parent's children at \a row.
 */
 QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *parent, qsizetype row)
 {
@@ -421,8 +422,9 @@ QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *par
 }
 
 /*!
-    Reads the file \a fileName as readData() does. The file is read only up
-    to maximumSize(); a larger one is refused.
+    Reads the file \a fileName as readData() does, into \a parent's children
+    at \a row. The file is read only up to maximumSize(); a larger one is
+    refused.
 */
 QList<TreeNode *> TreeJsonReader::readFile(const QString &fileName, TreeNode *parent, qsizetype row)
 {
