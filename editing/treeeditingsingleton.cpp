@@ -3,6 +3,7 @@
 #include "treejsonreader.h"
 #include "treejsonwriter.h"
 
+#include <QtCore/qabstractproxymodel.h>
 #include <QtQml/qjsengine.h>
 #include <QtQml/qqmlengine.h>
 
@@ -180,6 +181,68 @@ QJSValue TreeEditingSingleton::descendants(QObject *parent) const
 TreeInfo *TreeEditingSingleton::info(TreeNode *node) const
 {
     return TreeInfo::of(node);
+}
+
+// The row that view, a TreeView, shows node in, or -1. The view may show
+// the model through proxies, whose indexes are found from the source up.
+int TreeEditingSingleton::viewRow(QObject *view, const TreeNode *node)
+{
+    const auto *shown = qvariant_cast<QAbstractItemModel *>(view->property("model"));
+    QList<const QAbstractProxyModel *> proxies;
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(shown)) {
+        proxies.prepend(proxy);
+        shown = proxy->sourceModel();
+    }
+    QModelIndex index = node ? node->modelIndex() : QModelIndex();
+    if (!index.isValid() || index.model() != shown)
+        return -1;
+    for (const QAbstractProxyModel *proxy : std::as_const(proxies))
+        index = proxy->mapFromSource(index);
+    int row = -1;
+    if (!QMetaObject::invokeMethod(view, "rowAtIndex", Q_RETURN_ARG(int, row), Q_ARG(QModelIndex, index)))
+        return -1;
+    return row;
+}
+
+/*!
+    \qmlmethod var TreeEditing::editInView(TreeView view, TreeNode target, function edit)
+    Calls \a edit and returns what it returns. When \a view shows \a target
+    expanded, the row is collapsed for the edit and expanded again after it.
+
+    Qt Quick's TreeView (Qt 6.4 to 6.11 at least) misplaces rows that are
+    moved into a node it shows expanded but empty: they appear above their
+    new parent. A node is left so after its last children were removed or
+    moved out, also within an assignment such as \c{node.childNodes = [a, b]},
+    which detaches the children before it appends. Edits that move rows into
+    such a node go through this function:
+
+    \qml
+    TreeEditing.editInView(view, target, () => TreeEditing.move(task, target))
+    TreeEditing.editInView(view, target, () => { target.childNodes = [a, b] })
+    \endqml
+
+    The model still announces a move, so selection and persistent indexes
+    follow the rows. Qt's widget views are not affected.
+*/
+QJSValue TreeEditingSingleton::editInView(QObject *view, TreeNode *target, const QJSValue &edit)
+{
+    bool expanded = false;
+    const int row = view ? viewRow(view, target) : -1;
+    if (row >= 0)
+        QMetaObject::invokeMethod(view, "isExpanded", Q_RETURN_ARG(bool, expanded), Q_ARG(int, row));
+    if (expanded)
+        QMetaObject::invokeMethod(view, "collapse", Q_ARG(int, row));
+    const QJSValue result = edit.call();
+    if (expanded) {
+        const int rowAfter = viewRow(view, target);
+        if (rowAfter >= 0)
+            QMetaObject::invokeMethod(view, "expand", Q_ARG(int, rowAfter));
+    }
+    if (result.isError()) {
+        if (QJSEngine *engine = qjsEngine(this))
+            engine->throwError(result);
+    }
+    return result;
 }
 
 /*!

@@ -51,6 +51,7 @@ public:
     Q_INVOKABLE QJSValue children(QObject *parent) const;
     Q_INVOKABLE QJSValue descendants(QObject *parent) const;
     Q_INVOKABLE Pl::TreeInfo *info(Pl::TreeNode *node) const;
+    Q_INVOKABLE QJSValue editInView(QObject *view, Pl::TreeNode *target, const QJSValue &edit);
 
     Q_INVOKABLE QString toJson(QObject *source);
     Q_INVOKABLE QJSValue fromJson(const QString &json, QObject *parent, int row = -1,
@@ -66,6 +67,7 @@ Q_SIGNALS:
 
 private:
     static TreeNode *parentNode(QObject *parent);
+    static int viewRow(QObject *view, const TreeNode *node);
     TreeNode *keep(TreeNode *node) const;
     QJSValue array(const QList<TreeNode *> &nodes) const;
     void setErrorString(const QString &message);

@@ -69,14 +69,21 @@ QtObject {
     }
 
     // The task keeps its children, and the view keeps it current: a move
-    // within the model is one move notification.
+    // within the model is one move notification. The view would show a task
+    // moved into an expanded task without children above it (Qt's fault),
+    // so that task is collapsed around the move; the moved task is shown as
+    // expanded as it was.
     function indent() {
         const current = currentNode()
         const row = current ? TreeEditing.row(current) : 0
         if (row < 1)
             return
-        TreeEditing.move(current, TreeEditing.childAt(current.parentNode(), row - 1))
+        const above = TreeEditing.childAt(current.parentNode(), row - 1)
+        const expanded = view.isExpanded(view.rowAtIndex(view.selectionModel.currentIndex))
+        TreeEditing.editInView(view, above, () => TreeEditing.move(current, above))
         view.expandToIndex(view.selectionModel.currentIndex)
+        if (expanded)
+            view.expand(view.rowAtIndex(view.selectionModel.currentIndex))
     }
 
     function outdent() {
