@@ -12,6 +12,8 @@ ApplicationWindow {
 
     property alias plan: plan
     property alias editor: editor
+    // Why the last Save or Open failed.
+    property string statusText
 
     function expandAll() {
         outline.expandRecursively()
@@ -52,28 +54,51 @@ ApplicationWindow {
         id: openAction
         text: qsTr("Open")
         shortcut: "Ctrl+O"
-        onTriggered: openDialog.open()
+        onTriggered: {
+            if (!window.openDialog) {
+                const dialog = openDialogComponent.createObject(window) as FileDialog
+                dialog.accepted.connect(() => {
+                    window.statusText = editor.open(dialog.selectedFile) ? "" : TreeEditing.errorString
+                })
+                window.openDialog = dialog
+            }
+            window.openDialog.open()
+        }
     }
     Action {
         id: saveAction
         text: qsTr("Save")
         shortcut: "Ctrl+S"
-        onTriggered: saveDialog.open()
+        onTriggered: {
+            if (!window.saveDialog) {
+                const dialog = saveDialogComponent.createObject(window) as FileDialog
+                dialog.accepted.connect(() => {
+                    window.statusText = editor.save(dialog.selectedFile) ? "" : TreeEditing.errorString
+                })
+                window.saveDialog = dialog
+            }
+            window.saveDialog.open()
+        }
     }
-    FileDialog {
-        id: openDialog
-        nameFilters: [qsTr("Plans (*.json)")]
-        onAccepted: status.text = editor.open(selectedFile) ? "" : TreeEditing.errorString
+    // The dialogs are made when first needed.
+    Component {
+        id: openDialogComponent
+        FileDialog {
+            nameFilters: [qsTr("Plans (*.json)")]
+        }
     }
-    FileDialog {
-        id: saveDialog
-        fileMode: FileDialog.SaveFile
-        defaultSuffix: "json"
-        nameFilters: [qsTr("Plans (*.json)")]
-        onAccepted: status.text = editor.save(selectedFile) ? "" : TreeEditing.errorString
+    Component {
+        id: saveDialogComponent
+        FileDialog {
+            fileMode: FileDialog.SaveFile
+            defaultSuffix: "json"
+            nameFilters: [qsTr("Plans (*.json)")]
+        }
     }
+    property FileDialog openDialog: null
+    property FileDialog saveDialog: null
     footer: Label {
-        id: status
+        text: window.statusText
         visible: text !== ""
         padding: 6
         elide: Text.ElideMiddle

@@ -57,12 +57,12 @@ TestCase {
             anchors.fill: parent
 
             TreeView {
-                id: view
+                id: treeView
                 anchors.fill: parent
                 model: treeModel
                 delegate: TreeViewDelegate {}
             }
-            readonly property TreeView view: view
+            readonly property TreeView view: treeView
         }
     }
 

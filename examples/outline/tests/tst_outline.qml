@@ -164,6 +164,17 @@ TestCase {
         compare(outline(window.plan.rootNodes), saved)
     }
 
+    // The shortcuts open the file dialogs; what they choose goes to the
+    // editor's save() and open(), tested above.
+    function test_fileDialogs() {
+        keyClick(Qt.Key_S, Qt.ControlModifier)
+        tryVerify(() => window.saveDialog !== null && window.saveDialog.visible)
+        window.saveDialog.close()
+        keyClick(Qt.Key_O, Qt.ControlModifier)
+        tryVerify(() => window.openDialog !== null && window.openDialog.visible)
+        window.openDialog.close()
+    }
+
     // The rows the view shows, as indentation by depth and the title.
     function shownRows() {
         const view = window.editor.view
