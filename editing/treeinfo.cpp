@@ -79,11 +79,13 @@ void TreeInfoPrivate::queueRefresh()
 
 void TreeInfoPrivate::refresh()
 {
+    // The connections tell whether a model was watched: a model being
+    // destroyed has cleared the guarded pointer already.
     TreeModel *model = node ? node->model() : nullptr;
-    if (model != watched.data() || (model && connections.isEmpty())) {
-        const bool wasWatching = !watched.isNull();
+    const bool watching = !connections.isEmpty();
+    if (model != watched.data() || watching != (model != nullptr)) {
         watch(model);
-        if (!model && wasWatching)
+        if (!model && watching)
             queueRefresh();
     }
     const int newChildCount = node ? int(node->childCount()) : 0;

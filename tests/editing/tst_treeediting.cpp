@@ -38,6 +38,7 @@ private Q_SLOTS:
     void infoFollowsEveryEntryPoint();
     void infoFollowsMovesBetweenModels();
     void infoOfADetachedTree();
+    void infoOutlivesItsModel();
     void unobservedNodesGetNoInfo();
 };
 
@@ -324,6 +325,22 @@ void tst_TreeEditing::infoOfADetachedTree()
     nodes.value(QStringLiteral("A1"))->insertNodes(0, 2);
     QCOMPARE(probe.state(), QStringLiteral("2/0/1"));
     QVERIFY(TreeEditing::detach(&top));
+}
+
+// A node owned elsewhere survives its model, detached.
+void tst_TreeEditing::infoOutlivesItsModel()
+{
+    QObject owner;
+    auto *node = new TreeNode(&owner);
+    auto *model = new TreeModel;
+    QVERIFY(TreeEditing::insert(node, model));
+    InfoProbe probe(node);
+    QCOMPARE(probe.state(), QStringLiteral("0/0/0"));
+    delete model;
+    QTRY_COMPARE(probe.state(), QStringLiteral("0/-1/0"));
+    node->insertNodes(0, 1);
+    QVERIFY(TreeEditing::insert(new TreeNode(&owner), node));
+    QCOMPARE(probe.state(), QStringLiteral("2/-1/0"));
 }
 
 void tst_TreeEditing::unobservedNodesGetNoInfo()
