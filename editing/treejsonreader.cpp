@@ -53,45 +53,46 @@ bool TreeJsonReaderPrivate::checkDocument(const QJsonValue &document, QByteArray
         return fail(QStringLiteral("\"nodes\" is %1, not an array").arg(TreeJsonValues::typeName(nodes)));
     const QJsonArray list = nodes.toArray();
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (!checkNode(list.at(i), 1, QStringLiteral("nodes[%1]").arg(i)))
+        if (!checkNode(list.at(i), 1, TreeJsonPlace{nullptr, i}))
             return false;
     }
     return true;
 }
 
-bool TreeJsonReaderPrivate::checkNode(const QJsonValue &node, int depth, const QString &path)
+bool TreeJsonReaderPrivate::checkNode(const QJsonValue &node, int depth, const TreeJsonPlace &place)
 {
+    const auto path = [&place] { return place.toString(); };
     if (depth > maximumDepth)
-        return fail(QStringLiteral("%1: nodes nested deeper than %2 levels").arg(path).arg(maximumDepth));
+        return fail(QStringLiteral("%1: nodes nested deeper than %2 levels").arg(path()).arg(maximumDepth));
     if (++nodeCount > maximumNodeCount)
-        return fail(QStringLiteral("%1: more than %2 nodes").arg(path).arg(maximumNodeCount));
+        return fail(QStringLiteral("%1: more than %2 nodes").arg(path()).arg(maximumNodeCount));
     if (!node.isObject())
-        return fail(QStringLiteral("%1 is %2, not an object").arg(path, TreeJsonValues::typeName(node)));
+        return fail(QStringLiteral("%1 is %2, not an object").arg(path(), TreeJsonValues::typeName(node)));
     const QJsonObject object = node.toObject();
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         if (it.key() != valuesKey && it.key() != childrenKey)
-            return fail(QStringLiteral("%1 has an unknown key \"%2\"").arg(path, it.key()));
+            return fail(QStringLiteral("%1 has an unknown key \"%2\"").arg(path(), it.key()));
     }
     const QJsonValue values = object.value(valuesKey);
     if (!values.isUndefined()) {
         if (!values.isObject())
-            return fail(QStringLiteral("%1.values is %2, not an object").arg(path, TreeJsonValues::typeName(values)));
+            return fail(QStringLiteral("%1.values is %2, not an object").arg(path(), TreeJsonValues::typeName(values)));
         const QJsonObject map = values.toObject();
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
             QVariant unused;
             if (!TreeJsonValues::fromJson(it.value(), &unused))
                 return fail(QStringLiteral("%1.values.%2: lists or maps nested deeper than %3 levels")
-                                    .arg(path, it.key()).arg(TreeJsonValues::maximumValueNesting));
+                                    .arg(path(), it.key()).arg(TreeJsonValues::maximumValueNesting));
         }
     }
     const QJsonValue children = object.value(childrenKey);
     if (children.isUndefined())
         return true;
     if (!children.isArray())
-        return fail(QStringLiteral("%1.children is %2, not an array").arg(path, TreeJsonValues::typeName(children)));
+        return fail(QStringLiteral("%1.children is %2, not an array").arg(path(), TreeJsonValues::typeName(children)));
     const QJsonArray list = children.toArray();
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (!checkNode(list.at(i), depth + 1, path + QStringLiteral(".children[%1]").arg(i)))
+        if (!checkNode(list.at(i), depth + 1, TreeJsonPlace{&place, i}))
             return false;
     }
     return true;
@@ -134,12 +135,12 @@ static bool isWholeNumber(const QJsonValue &json)
     true.
 */
 bool TreeJsonReaderPrivate::convertForProperty(const QMetaProperty &property, const QJsonValue &json,
-                                               QVariant *value, const QString &where)
+                                               QVariant *value, const TreeJsonPlace &place, const QString &key)
 {
     const QMetaType type = property.metaType();
     const auto refuse = [&] {
-        return fail(QStringLiteral("%1 is %2, which the property %3 of type %4 does not take")
-                            .arg(where, TreeJsonValues::typeName(json), QString::fromLatin1(property.name()),
+        return fail(QStringLiteral("%1.values.%2 is %3, which the property %4 of type %5 does not take")
+                            .arg(place.toString(), key, TreeJsonValues::typeName(json), QString::fromLatin1(property.name()),
                                  QString::fromLatin1(type.name())));
     };
     if (type == QMetaType::fromType<QVariant>() || type == QMetaType::fromType<QJSValue>())
@@ -198,7 +199,7 @@ bool TreeJsonReaderPrivate::convertForProperty(const QMetaProperty &property, co
 // target, kept as a dynamic property of the same name, which answers the
 // role once a model names it.
 bool TreeJsonReaderPrivate::storeValue(TreeNode *node, const QString &key, const QJsonValue &json,
-                                       const QString &where)
+                                       const TreeJsonPlace &place)
 {
     const QByteArray name = key.toUtf8();
     const QMetaObject *meta = node->metaObject();
@@ -206,10 +207,10 @@ bool TreeJsonReaderPrivate::storeValue(TreeNode *node, const QString &key, const
     if (index >= 0 && meta->property(index).isWritable()) {
         const QMetaProperty property = meta->property(index);
         QVariant value;
-        if (!convertForProperty(property, json, &value, where))
+        if (!convertForProperty(property, json, &value, place, key))
             return false;
         if (!property.write(node, value))
-            return fail(QStringLiteral("%1: the property %2 refused the value").arg(where, key));
+            return fail(QStringLiteral("%1.values.%2: the property refused the value").arg(place.toString(), key));
         return true;
     }
     QVariant value;
@@ -222,7 +223,7 @@ bool TreeJsonReaderPrivate::storeValue(TreeNode *node, const QString &key, const
     return true;
 }
 
-TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &values, const QString &path)
+TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &values, const TreeJsonPlace &place)
 {
     if (!component)
         return new TreeNode(owner);
@@ -231,14 +232,14 @@ TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &
         context = component->engine()->rootContext();
     QObject *object = component->beginCreate(context);
     if (!object) {
-        fail(QStringLiteral("%1: the component made no object: %2").arg(path, component->errorString()));
+        fail(QStringLiteral("%1: the component made no object: %2").arg(place.toString(), component->errorString()));
         return nullptr;
     }
     auto *node = qobject_cast<TreeNode *>(object);
     if (!node) {
         component->completeCreate();
         delete object;
-        fail(QStringLiteral("%1: the component makes no TreeNode").arg(path));
+        fail(QStringLiteral("%1: the component makes no TreeNode").arg(place.toString()));
         return nullptr;
     }
     object->setParent(owner);
@@ -252,8 +253,7 @@ TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &
         if (index < 0 || !meta->property(index).isWritable())
             continue;
         QVariant value;
-        if (!convertForProperty(meta->property(index), it.value(), &value,
-                                QStringLiteral("%1.values.%2").arg(path, it.key()))) {
+        if (!convertForProperty(meta->property(index), it.value(), &value, place, it.key())) {
             component->completeCreate();
             delete node;
             return nullptr;
@@ -265,10 +265,10 @@ TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &
     return node;
 }
 
-TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *owner, const QString &path)
+TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place)
 {
     const QJsonObject values = object.value(valuesKey).toObject();
-    TreeNode *node = instantiate(owner, values, path);
+    TreeNode *node = instantiate(owner, values, place);
     if (!node)
         return nullptr;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
@@ -276,14 +276,14 @@ TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *ow
         const int index = meta->indexOfProperty(it.key().toUtf8().constData());
         if (component && index >= 0 && meta->property(index).isWritable())
             continue;
-        if (!storeValue(node, it.key(), it.value(), QStringLiteral("%1.values.%2").arg(path, it.key()))) {
+        if (!storeValue(node, it.key(), it.value(), place)) {
             delete node;
             return nullptr;
         }
     }
     const QJsonArray children = object.value(childrenKey).toArray();
     for (qsizetype i = 0; i < children.size(); ++i) {
-        TreeNode *child = makeNode(children.at(i).toObject(), node, path + QStringLiteral(".children[%1]").arg(i));
+        TreeNode *child = makeNode(children.at(i).toObject(), node, TreeJsonPlace{&place, i});
         if (!child) {
             delete node;
             return nullptr;
@@ -312,7 +312,7 @@ QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNo
     QList<TreeNode *> made;
     const QJsonArray nodes = document.toObject().value(nodesKey).toArray();
     for (qsizetype i = 0; i < nodes.size(); ++i) {
-        TreeNode *node = makeNode(nodes.at(i).toObject(), parent, QStringLiteral("nodes[%1]").arg(i));
+        TreeNode *node = makeNode(nodes.at(i).toObject(), parent, TreeJsonPlace{nullptr, i});
         if (!node) {
             qDeleteAll(made);
             return {};

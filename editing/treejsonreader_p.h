@@ -33,13 +33,13 @@ public:
     // the nodes are made as a detached tree, which goes into the target in
     // one insertion once every node is made.
     bool checkDocument(const QJsonValue &document, QByteArrayList *roles);
-    bool checkNode(const QJsonValue &node, int depth, const QString &path);
+    bool checkNode(const QJsonValue &node, int depth, const TreeJsonPlace &place);
     void nameRoles(TreeNode *parent, const QByteArrayList &documentRoles, bool adopt);
-    TreeNode *makeNode(const QJsonObject &object, QObject *owner, const QString &path);
-    TreeNode *instantiate(QObject *owner, const QJsonObject &values, const QString &path);
+    TreeNode *makeNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place);
+    TreeNode *instantiate(QObject *owner, const QJsonObject &values, const TreeJsonPlace &place);
     bool convertForProperty(const QMetaProperty &property, const QJsonValue &json, QVariant *value,
-                            const QString &where);
-    bool storeValue(TreeNode *node, const QString &key, const QJsonValue &json, const QString &where);
+                            const TreeJsonPlace &place, const QString &key);
+    bool storeValue(TreeNode *node, const QString &key, const QJsonValue &json, const TreeJsonPlace &place);
 
     QPointer<QQmlComponent> component;
     int maximumDepth = TreeJsonValues::defaultMaximumDepth;

@@ -12,6 +12,12 @@
 
 namespace Pl {
 
+QString TreeJsonPlace::toString() const
+{
+    const QString here = QStringLiteral("[%1]").arg(row);
+    return up ? up->toString() + QStringLiteral(".children") + here : QStringLiteral("nodes") + here;
+}
+
 static bool listToJson(const QVariantList &list, QJsonValue *json, QString *problem, int nesting)
 {
     QJsonArray array;

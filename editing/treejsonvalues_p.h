@@ -18,6 +18,17 @@ namespace Pl {
 
 class TreeNode;
 
+// Where a node stands in a document, for messages: its row in the list of
+// its parent, which is given by up (none for the document's nodes list).
+// Made into text only when a message needs it.
+struct TreeJsonPlace
+{
+    const TreeJsonPlace *up;
+    qsizetype row;
+
+    QString toString() const;
+};
+
 // The conversions between role values and JSON, and the names and limits
 // that the reader and the writer share.
 class TreeJsonValues

@@ -27,7 +27,7 @@ QJsonDocument TreeJsonWriterPrivate::document(const QByteArrayList &roles, const
     QJsonArray written;
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         QJsonObject object;
-        if (!writeNode(nodes.at(i), 1, QStringLiteral("nodes[%1]").arg(i), &object))
+        if (!writeNode(nodes.at(i), 1, TreeJsonPlace{nullptr, i}, &object))
             return {};
         written.append(object);
     }
@@ -40,13 +40,14 @@ QJsonDocument TreeJsonWriterPrivate::document(const QByteArrayList &roles, const
     return QJsonDocument(top);
 }
 
-bool TreeJsonWriterPrivate::writeNode(const TreeNode *node, int depth, const QString &path, QJsonObject *object)
+bool TreeJsonWriterPrivate::writeNode(const TreeNode *node, int depth, const TreeJsonPlace &place,
+                                      QJsonObject *object)
 {
     if (depth > maximumDepth) {
-        errorString = QStringLiteral("%1: the tree is deeper than %2 levels").arg(path).arg(maximumDepth);
+        errorString = QStringLiteral("%1: the tree is deeper than %2 levels").arg(place.toString()).arg(maximumDepth);
         return false;
     }
-    const QJsonObject nodeValues = values(node, path);
+    const QJsonObject nodeValues = values(node, place);
     if (!nodeValues.isEmpty())
         object->insert(QStringLiteral("values"), nodeValues);
     const QList<TreeNode *> children = node->childNodes();
@@ -55,7 +56,7 @@ bool TreeJsonWriterPrivate::writeNode(const TreeNode *node, int depth, const QSt
     QJsonArray written;
     for (qsizetype i = 0; i < children.size(); ++i) {
         QJsonObject child;
-        if (!writeNode(children.at(i), depth + 1, path + QStringLiteral(".children[%1]").arg(i), &child))
+        if (!writeNode(children.at(i), depth + 1, TreeJsonPlace{&place, i}, &child))
             return false;
         written.append(child);
     }
@@ -63,7 +64,7 @@ bool TreeJsonWriterPrivate::writeNode(const TreeNode *node, int depth, const QSt
     return true;
 }
 
-QJsonObject TreeJsonWriterPrivate::values(const TreeNode *node, const QString &path)
+QJsonObject TreeJsonWriterPrivate::values(const TreeNode *node, const TreeJsonPlace &place)
 {
     QJsonObject object;
     for (int role : std::as_const(roleOrder)) {
@@ -77,7 +78,7 @@ QJsonObject TreeJsonWriterPrivate::values(const TreeNode *node, const QString &p
             object.insert(name, json);
             continue;
         }
-        const QString warning = QStringLiteral("%1: \"%2\" left out: %3").arg(path, name, problem);
+        const QString warning = QStringLiteral("%1: \"%2\" left out: %3").arg(place.toString(), name, problem);
         qCWarning(lcPlModelsEditing).noquote() << "TreeJsonWriter:" << warning;
         warnings.append(warning);
     }

@@ -23,8 +23,8 @@ class TreeJsonWriterPrivate
 public:
     void reset();
     QJsonDocument document(const QByteArrayList &roles, const QList<TreeNode *> &nodes);
-    bool writeNode(const TreeNode *node, int depth, const QString &path, QJsonObject *object);
-    QJsonObject values(const TreeNode *node, const QString &path);
+    bool writeNode(const TreeNode *node, int depth, const TreeJsonPlace &place, QJsonObject *object);
+    QJsonObject values(const TreeNode *node, const TreeJsonPlace &place);
     bool saveFile(const QJsonDocument &document, const QString &fileName);
 
     int maximumDepth = TreeJsonValues::defaultMaximumDepth;
