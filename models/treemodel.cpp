@@ -9,6 +9,7 @@ namespace Pl {
 
 TreeModelPrivate::TreeModelPrivate(TreeModel *q)
     : q_ptr(q)
+    , roleProperties(q)
 {
     rebuildRoleNames();
 }
@@ -303,6 +304,7 @@ void TreeModel::setRoles(const QByteArrayList &roles)
         return;
     d_record->roles = roles;
     d_record->rebuildRoleNames();
+    d_record->roleProperties.refresh();
     Q_EMIT rolesChanged(roles);
 }
 

@@ -134,8 +134,10 @@ bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype 
     if (location.model)
         location.model->beginInsertRows(location.index, int(row), int(row + count - 1));
     placeNodes(nodes, count, row);
-    if (location.model)
+    if (location.model) {
+        changeModelOverSubtrees(nodes, count, nullptr, location.model);
         location.model->endInsertRows();
+    }
     return true;
 }
 
@@ -188,8 +190,10 @@ QList<TreeNode *> TreeNodePrivate::takeOut(qsizetype index, qsizetype count)
     if (location.model)
         location.model->beginRemoveRows(location.index, int(index), int(index + count - 1));
     const QList<TreeNode *> taken = cutBlock(index, count);
-    if (location.model)
+    if (location.model) {
+        changeModelOverSubtrees(taken.constData(), taken.size(), location.model, nullptr);
         location.model->endRemoveRows();
+    }
     return taken;
 }
 
@@ -279,9 +283,40 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
     if (landing.model)
         landing.model->beginInsertRows(landing.index, int(row), int(row + count - 1));
     target->placeNodes(moving, row);
-    if (landing.model)
+    if (landing.model) {
+        changeModelOverSubtrees(moving.constData(), moving.size(), nullptr, landing.model);
         landing.model->endInsertRows();
+    }
     return true;
+}
+
+/*
+    Only the custom roles' properties care: their changes are followed while
+    a node stands in a model's tree. Without custom roles on either side there
+    is nothing to walk.
+*/
+void TreeNodePrivate::changeModelOverSubtrees(TreeNode *const *nodes, qsizetype count,
+                                              TreeModel *from, TreeModel *to)
+{
+    const auto followed = [](TreeModel *model) {
+        RolePropertyResolver *resolver = model ? &model->d_func()->roleProperties : nullptr;
+        return resolver && resolver->hasCustomRoles() ? resolver : nullptr;
+    };
+    RolePropertyResolver *leaving = followed(from);
+    RolePropertyResolver *entering = followed(to);
+    if (!leaving && !entering)
+        return;
+    QVarLengthArray<TreeNode *, 64> pending(nodes, nodes + count);
+    while (!pending.isEmpty()) {
+        TreeNode *node = pending.back();
+        pending.pop_back();
+        if (leaving)
+            leaving->detach(node);
+        if (entering)
+            entering->attach(node);
+        for (TreeNode *child : std::as_const(get(node)->children))
+            pending.append(child);
+    }
 }
 
 void TreeNodePrivate::reparent(TreeNode *newParent)
@@ -578,7 +613,7 @@ QVariant TreeNode::data(int role) const
     const TreeModel *treeModel = model();
     if (!treeModel)
         return {};
-    return property(treeModel->roleNames().value(role).constData());
+    return treeModel->d_func()->roleProperties.read(this, role);
 }
 
 /*!

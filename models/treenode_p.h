@@ -108,6 +108,11 @@ public:
     bool removeAndDispose(qsizetype index, qsizetype count);
     void leaveTree();
 
+    // The subtrees under nodes, the nodes included, leave the tree of model
+    // from and enter that of model to (either may be null).
+    static void changeModelOverSubtrees(TreeNode *const *nodes, qsizetype count, TreeModel *from,
+                                        TreeModel *to);
+
     // Counts the changes of any node's parent link and of any root node's
     // model, in every tree: what was found out about where a node stands
     // holds while the count stays the same.
