@@ -427,7 +427,9 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
     Nodes declared inside a TreeNode become its children (the default
     property childNodes), in the order of declaration. A node answers each of
     its model's custom roles from its own property of the same name until a
-    value is written for the role through the model:
+    value is written for the role through the model; while it does, every
+    change of that property (a declared property, an alias, a C++ property
+    with a change signal) is announced to the model's views:
 
     \qml
     TreeModel {
@@ -603,6 +605,11 @@ QModelIndex TreeNode::modelIndex() const
     above) without a stored value is answered by this node's property named
     like the role in its model's TreeModel::roleNames(); a detached node has
     no such names. Otherwise an unset role gives an invalid QVariant.
+
+    While the node stands in a model's tree, each emission of the change
+    signal of such a property makes the model emit
+    \l{QAbstractItemModel::}{dataChanged()} for this node and the role,
+    unless a value is stored for the role.
 */
 QVariant TreeNode::data(int role) const
 {

@@ -2,13 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// A moving plan in a Qt Quick TreeView: tick tasks off, edit their titles in
-// place (F2, Return or a double-click) and reshape the plan from the toolbar
-// or with its shortcuts.
+// A moving plan in a Qt Quick TreeView: tick tasks off, change their
+// priority (a click on the badge, or Ctrl+P), edit their titles in place (F2,
+// Return or a double-click) and reshape the plan from the toolbar or with its
+// shortcuts.
 ApplicationWindow {
     id: window
 
     property alias plan: plan
+    property alias outline: outline
 
     function expandAll() {
         outline.expandRecursively()
@@ -35,7 +37,7 @@ ApplicationWindow {
             spacing: 0
             Repeater {
                 model: [addChildAction, addSiblingAction, removeAction, moveUpAction,
-                    moveDownAction, indentAction, outdentAction]
+                    moveDownAction, indentAction, outdentAction, priorityAction]
                 ToolButton {
                     required property Action modelData
                     action: modelData
@@ -86,6 +88,16 @@ ApplicationWindow {
         text: qsTr("Outdent")
         shortcut: "Ctrl+Left"
         onTriggered: editor.outdent()
+    }
+    Action {
+        id: priorityAction
+        text: qsTr("Priority")
+        shortcut: "Ctrl+P"
+        onTriggered: {
+            const task = editor.currentNode()
+            if (task)
+                task.cyclePriority()
+        }
     }
     Shortcut {
         sequence: "F2"
