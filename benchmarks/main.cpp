@@ -6,12 +6,15 @@
 #include "workloadsuite.h"
 
 #include <QtCore/qcommandlineparser.h>
-#include <QtCore/qcoreapplication.h>
 #include <QtCore/qtextstream.h>
+#include <QtGui/qguiapplication.h>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    // The TreeView workloads render offscreen unless a platform is chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Runs Pl::TreeModel and QStandardItemModel on the same workloads and prints the "
@@ -40,7 +43,7 @@ int main(int argc, char *argv[])
 
     const Sizes sizes = Sizes().scaled(parser.value(scale).toDouble());
     if (parser.isSet(memory)) {
-        MemoryReport().run(buildShapes(sizes), qmlTreeDocument(sizes));
+        MemoryReport().run(buildShapes(sizes), qmlTreeDocument(sizes), sizes.qmlTasks);
         return 0;
     }
 

@@ -1,5 +1,6 @@
 #include "memoryreport.h"
 #include "heapcounter.h"
+#include "rolepropertyworkloads.h"
 
 #include <QtQml/qqmlcomponent.h>
 #include <QtQml/qqmlengine.h>
@@ -12,7 +13,8 @@ MemoryReport::MemoryReport()
 {
 }
 
-void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &document)
+void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &document,
+                       int qmlTasks)
 {
     using Kind = Contender::Kind;
     using BuildStyle = Contender::BuildStyle;
@@ -39,13 +41,15 @@ void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &do
             m_out.flush();
         }
     }
-    const Figures qml = inChild([&] { return measureQml(document); });
-    m_out << "| declared in QML, created from the compiled document | "
-          << countText(document.nodeCount()) << " nodes | "
-          << QString::number(qml.bytesPerNode, 'f', 0) << " | — | — | "
-          << QString::number(qml.blocksPerNode, 'f', 2) << " | "
-          << QString::number(qml.allocationsPerNode, 'f', 2) << " | "
-          << QString::number(qml.peakGrowthMiB, 'f', 1) << " MiB |\n";
+    printQmlRow(QStringLiteral("declared in QML, created from the compiled document"),
+                document.nodeCount(),
+                inChild([&] { return measureQml(document.text(), document.nodeCount()); }));
+    printQmlRow(QStringLiteral("QML tasks, two notifying role properties each"), qmlTasks,
+                inChild([&] { return measureQml(qmlTaskDocument(qmlTasks, true), qmlTasks); }));
+    printQmlRow(QStringLiteral("QML tasks without properties, the two roles stored"), qmlTasks,
+                inChild([&] {
+                    return measureQml(qmlTaskDocument(qmlTasks, false), qmlTasks, storeTaskRoles);
+                }));
     m_out << "\nPairs read TreeModel / QStandardItemModel. Bytes count each block's usable size "
              "and its chunk header. The QML engine keeps its JavaScript wrappers in memory of its "
              "own, which only the resident set shows.\n";
@@ -99,14 +103,27 @@ MemoryReport::Figures MemoryReport::measureBuild(Contender::Kind kind, const Tre
     return counting([&] { return contender->build(shape.fanOuts, style); });
 }
 
-MemoryReport::Figures MemoryReport::measureQml(const QmlTreeDocument &document)
+MemoryReport::Figures MemoryReport::measureQml(const QByteArray &text, qsizetype nodes,
+                                               void (*afterCreate)(QObject *))
 {
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData(document.text(), QUrl(QStringLiteral("qrc:/benchmark/tree.qml")));
+    component.setData(text, QUrl(QStringLiteral("qrc:/benchmark/tree.qml")));
     QObject *model = nullptr;
     return counting([&] {
         model = component.create();
-        return document.nodeCount();
+        if (afterCreate)
+            afterCreate(model);
+        return nodes;
     });
+}
+
+void MemoryReport::printQmlRow(const QString &name, qsizetype nodes, const Figures &figures)
+{
+    m_out << "| " << name << " | " << countText(nodes) << " nodes | "
+          << QString::number(figures.bytesPerNode, 'f', 0) << " | — | — | "
+          << QString::number(figures.blocksPerNode, 'f', 2) << " | "
+          << QString::number(figures.allocationsPerNode, 'f', 2) << " | "
+          << QString::number(figures.peakGrowthMiB, 'f', 1) << " MiB |\n";
+    m_out.flush();
 }

@@ -16,7 +16,7 @@ class MemoryReport
 public:
     MemoryReport();
 
-    void run(const QList<TreeShape> &shapes, const QmlTreeDocument &document);
+    void run(const QList<TreeShape> &shapes, const QmlTreeDocument &document, int qmlTasks);
 
 private:
     struct Figures
@@ -31,7 +31,9 @@ private:
     static Figures inChild(Task task);
     static Figures measureBuild(Contender::Kind kind, const TreeShape &shape,
                                 Contender::BuildStyle style);
-    static Figures measureQml(const QmlTreeDocument &document);
+    static Figures measureQml(const QByteArray &text, qsizetype nodes,
+                              void (*afterCreate)(QObject *) = nullptr);
+    void printQmlRow(const QString &name, qsizetype nodes, const Figures &figures);
     template<typename Task>
     static Figures counting(Task task);
 

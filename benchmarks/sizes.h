@@ -20,6 +20,8 @@ struct Sizes
     int persistentIndexes = 16;
     int shiftEdits = 200;
     int qmlNodes = 10000;
+    int qmlTasks = 100000;
+    int treeViewChanges = 200;
 
     Sizes scaled(double factor) const;
 };

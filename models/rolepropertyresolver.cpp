@@ -59,10 +59,8 @@ RolePropertyResolver::ClassTable RolePropertyResolver::resolve(const QMetaObject
         if (name.key() < Qt::UserRole)
             continue;
         const int index = metaObject->indexOfProperty(name.value().constData());
-        table.sources.append({name.key(), index, name.value()});
-        if (index < 0)
-            continue;
-        const QMetaProperty property = metaObject->property(index);
+        const QMetaProperty property = index >= 0 ? metaObject->property(index) : QMetaProperty();
+        table.sources.append({name.key(), name.value(), property});
         if (property.hasNotifySignal())
             table.notifiers.append({property.notifySignalIndex(), name.key()});
     }
@@ -90,16 +88,15 @@ QVariant RolePropertyResolver::read(const TreeNode *node, int role)
         if (!names.isSharedWith(m_names) && names != m_names)
             return node->property(names.value(role).constData());
     }
-    const QMetaObject *metaObject = node->metaObject();
-    const auto table = m_tables.constFind(metaObject);
+    const auto table = m_tables.constFind(node->metaObject());
     if (table == m_tables.cend())
         return node->property(m_names.value(role).constData());
     const RoleSource *source = table->source(role);
     if (!source)
         return node->property("");
-    if (source->propertyIndex < 0)
+    if (!source->property.isValid())
         return node->property(source->name.constData());
-    return metaObject->property(source->propertyIndex).read(node);
+    return source->property.read(node);
 }
 
 void RolePropertyResolver::attach(TreeNode *node)

@@ -13,6 +13,7 @@
 #include <QtCore/qbytearray.h>
 #include <QtCore/qhash.h>
 #include <QtCore/qlist.h>
+#include <QtCore/qmetaobject.h>
 #include <QtCore/qobject.h>
 #include <QtCore/qvariant.h>
 
@@ -24,7 +25,8 @@ class TreeNode;
 /*
     The properties that answer one model's custom roles. For each node class
     (each meta-object: a QML type has its own) the role names are looked up
-    once, giving per role either a declared property, read through its index,
+    once, giving per role either a declared property, read through its
+    meta-property (valid while the table lives, see below),
     or the name of a dynamic property, read by name since one can be added at
     any time. A declared property with a change signal is followed while a
     node of its class stands in the model's tree: the signal is connected to
@@ -63,9 +65,9 @@ private:
     struct RoleSource
     {
         int role;
-        // -1 for a dynamic property, read by name.
-        int propertyIndex;
         QByteArray name;
+        // Invalid for a dynamic property, read by name.
+        QMetaProperty property;
     };
     struct Notifier
     {

@@ -1,0 +1,303 @@
+#include "rolepropertyworkloads.h"
+#include "stopwatch.h"
+
+#include <treemodel.h>
+#include <treenode.h>
+
+#include <QtCore/qabstractitemmodel.h>
+#include <QtQml/qqmlcomponent.h>
+#include <QtQml/qqmlengine.h>
+#include <QtQuick/qquickwindow.h>
+
+#include <memory>
+
+using Kind = Contender::Kind;
+using Trial = Workload::Trial;
+
+namespace {
+
+volatile qint64 sink = 0;
+
+constexpr int labelRole = Qt::UserRole + 1;
+
+// Node classes of an application, each declaring the property "label" that
+// the role of that name reads; in the second and third it is not the first
+// property of the class, and the third declares it without a change signal.
+class LabelNode : public Pl::TreeNode
+{
+    Q_OBJECT
+    Q_PROPERTY(int label READ label NOTIFY labelChanged)
+
+public:
+    explicit LabelNode(int label)
+        : m_label(label)
+    {
+    }
+    int label() const { return m_label; }
+
+Q_SIGNALS:
+    void labelChanged();
+
+private:
+    int m_label;
+};
+
+class NoteNode : public Pl::TreeNode
+{
+    Q_OBJECT
+    Q_PROPERTY(QString note MEMBER m_note)
+    Q_PROPERTY(int label READ label NOTIFY labelChanged)
+
+public:
+    explicit NoteNode(int label)
+        : m_label(label)
+    {
+    }
+    int label() const { return m_label; }
+
+Q_SIGNALS:
+    void labelChanged();
+
+private:
+    QString m_note;
+    int m_label;
+};
+
+class FlagNode : public Pl::TreeNode
+{
+    Q_OBJECT
+    Q_PROPERTY(bool flag MEMBER m_flag)
+    Q_PROPERTY(int weight MEMBER m_weight)
+    Q_PROPERTY(int label MEMBER m_label)
+
+public:
+    explicit FlagNode(int label)
+        : m_label(label)
+    {
+    }
+
+private:
+    bool m_flag = false;
+    int m_weight = 0;
+    int m_label;
+};
+
+// The tree of shape with nodes of makeNode(number), numbered in order of
+// creation; each gets its number as display value too.
+template<typename MakeNode>
+void buildTree(Pl::TreeNode *parent, const QList<int> &fanOuts, qsizetype level, int *made,
+               MakeNode makeNode)
+{
+    QList<Pl::TreeNode *> nodes;
+    for (int i = 0; i < fanOuts.at(level); ++i) {
+        Pl::TreeNode *node = makeNode((*made)++);
+        node->setParent(parent);
+        node->setDisplayData(*made - 1);
+        nodes.append(node);
+    }
+    parent->insertNodes(nodes, -1);
+    if (level + 1 < fanOuts.size()) {
+        for (Pl::TreeNode *node : std::as_const(nodes))
+            buildTree(node, fanOuts, level + 1, made, makeNode);
+    }
+}
+
+QList<QModelIndex> everyIndex(const QAbstractItemModel *model)
+{
+    QList<QModelIndex> indexes;
+    QList<QModelIndex> pending{QModelIndex()};
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeLast();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            indexes.append(model->index(row, 0, parent));
+            pending.append(indexes.constLast());
+        }
+    }
+    return indexes;
+}
+
+// Reads the label role of every node: a TreeModel of nodes from makeNode,
+// against a QStandardItemModel of the same shape with the label stored.
+template<typename MakeNode>
+Workload readWorkload(const QString &name, const TreeShape &shape, MakeNode makeNode)
+{
+    Workload workload;
+    workload.name = name;
+    workload.size = shape.size();
+    workload.unit = QStringLiteral("node");
+    workload.units = double(shape.nodeCount());
+    workload.run = [shape, makeNode](Kind kind) {
+        std::unique_ptr<Contender> contender = Contender::make(kind);
+        QAbstractItemModel *model = contender->model();
+        if (kind == Kind::Tree) {
+            auto *tree = static_cast<Pl::TreeModel *>(model);
+            tree->setRoles({QByteArrayLiteral("label")});
+            int made = 0;
+            buildTree(tree->rootNode(), shape.fanOuts, 0, &made, makeNode);
+        } else {
+            contender->build(shape.fanOuts, Contender::BuildStyle::Bulk);
+            for (const QModelIndex &index : everyIndex(model))
+                model->setData(index, index.data(Qt::DisplayRole), labelRole);
+        }
+        const QList<QModelIndex> indexes = everyIndex(model);
+        qint64 sum = 0;
+        Stopwatch watch;
+        watch.start();
+        for (const QModelIndex &index : indexes)
+            sum += model->data(index, labelRole).toInt();
+        watch.stop();
+        sink = sink + sum;
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+const char treeViewDocument[] = R"(
+import QtQuick
+Window {
+    width: 400
+    height: 600
+    visible: true
+    property alias view: tree
+    TreeView {
+        id: tree
+        anchors.fill: parent
+        delegate: Text { text: model.display + (model.done ? " done " : " open ") + model.priority }
+    }
+}
+)";
+
+// Changes the done role of the visible rows one after the other, each change
+// followed by a frame: through the task's property, or through setData() on
+// a tree whose roles are stored.
+Workload treeViewChangeWorkload(bool throughProperty, const Sizes &sizes)
+{
+    Workload workload;
+    workload.name = throughProperty
+        ? QStringLiteral("a task property changes under an expanded TreeView, until the next frame")
+        : QStringLiteral("setData() of the same stored role under the TreeView, until the next frame");
+    workload.size = QStringLiteral("%1 times, %2 tasks").arg(sizes.treeViewChanges).arg(countText(sizes.qmlTasks));
+    workload.unit = QStringLiteral("change");
+    workload.units = sizes.treeViewChanges;
+    workload.treeOnly = true;
+    workload.run = [throughProperty, sizes](Kind) {
+        QQmlEngine engine;
+        QQmlComponent tasks(&engine);
+        tasks.setData(qmlTaskDocument(sizes.qmlTasks, throughProperty),
+                      QUrl(QStringLiteral("qrc:/benchmark/tasks.qml")));
+        std::unique_ptr<QObject> model(tasks.create());
+        if (!throughProperty)
+            storeTaskRoles(model.get());
+        auto *tree = static_cast<Pl::TreeModel *>(model.get());
+        QQmlComponent window(&engine);
+        window.setData(treeViewDocument, QUrl(QStringLiteral("qrc:/benchmark/treeview.qml")));
+        std::unique_ptr<QQuickWindow> shown(qobject_cast<QQuickWindow *>(window.create()));
+        QObject *view = shown->property("view").value<QObject *>();
+        view->setProperty("model", QVariant::fromValue(model.get()));
+        QMetaObject::invokeMethod(view, "expandRecursively");
+        shown->grabWindow();
+        const int visible = std::min(20, int(tree->rootNode()->childCount()));
+        Stopwatch watch;
+        watch.start();
+        for (int change = 0; change < sizes.treeViewChanges; ++change) {
+            Pl::TreeNode *task = tree->rootNode()->childNode(change % visible);
+            const bool done = change / visible % 2 == 0;
+            if (throughProperty)
+                task->setProperty("done", done);
+            else
+                task->setData(done, labelRole);
+            shown->grabWindow();
+        }
+        watch.stop();
+        view->setProperty("model", QVariant());
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+Workload qmlTaskBuildWorkload(bool withProperties, const Sizes &sizes)
+{
+    Workload workload;
+    workload.name = withProperties
+        ? QStringLiteral("create QML tasks with two notifying role properties")
+        : QStringLiteral("create QML nodes, then store the two roles");
+    workload.size = QStringLiteral("%1 tasks").arg(countText(sizes.qmlTasks));
+    workload.unit = QStringLiteral("task");
+    workload.units = sizes.qmlTasks;
+    workload.treeOnly = true;
+    workload.run = [withProperties, sizes](Kind) {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(qmlTaskDocument(sizes.qmlTasks, withProperties),
+                          QUrl(QStringLiteral("qrc:/benchmark/tasks.qml")));
+        Stopwatch watch;
+        watch.start();
+        std::unique_ptr<QObject> model(component.create());
+        if (!withProperties)
+            storeTaskRoles(model.get());
+        watch.stop();
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+} // namespace
+
+QByteArray qmlTaskDocument(int count, bool withProperties)
+{
+    QByteArray text = "import Pelorin.Models\n\nTreeModel {\n    roles: [\"done\", \"priority\"]\n";
+    text += withProperties
+        ? "    component Task: TreeNode {\n        property bool done\n        property int priority\n    }\n"
+        : "    component Task: TreeNode {}\n";
+    const QByteArray task = withProperties ? "    Task { display: %1; done: %2; priority: %3 }\n"
+                                           : "    Task { display: %1 }\n";
+    for (int i = 0; i < count; ++i) {
+        QByteArray line = task;
+        line.replace("%1", QByteArray::number(i));
+        line.replace("%2", i % 2 ? "true" : "false");
+        line.replace("%3", QByteArray::number(i % 3));
+        text += line;
+    }
+    return text + "}\n";
+}
+
+// The values the tasks of the other document declare, stored for their roles.
+void storeTaskRoles(QObject *model)
+{
+    auto *tree = static_cast<Pl::TreeModel *>(model);
+    const QList<Pl::TreeNode *> tasks = tree->rootNode()->childNodes();
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        tasks.at(i)->setData(i % 2 == 1, labelRole);
+        tasks.at(i)->setData(int(i % 3), labelRole + 1);
+    }
+}
+
+QList<Workload> rolePropertyReadWorkloads(const TreeShape &shape)
+{
+    return {
+        readWorkload(QStringLiteral("data(), custom role from a declared C++ property "
+                                    "(QStandardItemModel: stored)"),
+                     shape, [](int label) -> Pl::TreeNode * { return new LabelNode(label); }),
+        readWorkload(QStringLiteral("data(), custom role from properties of three node classes "
+                                    "mixed (QStandardItemModel: stored)"),
+                     shape, [](int label) -> Pl::TreeNode * {
+                         switch (label % 3) {
+                         case 0: return new LabelNode(label);
+                         case 1: return new NoteNode(label);
+                         default: return new FlagNode(label);
+                         }
+                     }),
+    };
+}
+
+QList<Workload> rolePropertyQmlWorkloads(const Sizes &sizes)
+{
+    return {
+        qmlTaskBuildWorkload(true, sizes),
+        qmlTaskBuildWorkload(false, sizes),
+        treeViewChangeWorkload(true, sizes),
+        treeViewChangeWorkload(false, sizes),
+    };
+}
+
+#include "rolepropertyworkloads.moc"
