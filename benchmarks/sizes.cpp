@@ -25,5 +25,11 @@ Sizes Sizes::scaled(double factor) const
     sizes.qmlTasks = scale(qmlTasks, factor, 10);
     sizes.treeViewChanges = scale(treeViewChanges, std::sqrt(factor), 2);
     sizes.shiftEdits = scale(shiftEdits, std::sqrt(factor), 2);
+    for (int &depth : sizes.chainBuildDepths)
+        depth = scale(depth, factor, 2);
+    sizes.siblingsBuilt = scale(siblingsBuilt, factor, 2);
+    sizes.treeViewTop = scale(treeViewTop, std::sqrt(factor), 2);
+    sizes.treeViewChildren = scale(treeViewChildren, std::sqrt(factor), 1);
+    sizes.treeViewEdits = scale(treeViewEdits, std::sqrt(factor), 2);
     return sizes;
 }

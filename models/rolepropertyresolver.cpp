@@ -171,7 +171,7 @@ QList<int> RolePropertyResolver::changedRoles(const TreeNode *node, int signalIn
     const auto table = m_tables.constFind(node->metaObject());
     if (table == m_tables.cend())
         return roles;
-    const RoleDataStore &stored = TreeNodePrivate::get(node)->roleData;
+    const RoleDataStore &stored = TreeNodePrivate::get(node)->roleData();
     for (const Notifier &notifier : table->notifiers) {
         if (notifier.signalIndex == signalIndex && !stored.contains(notifier.role))
             roles.append(notifier.role);
