@@ -2,6 +2,8 @@
 #include "heapcounter.h"
 #include "rolepropertyworkloads.h"
 
+#include <treemodel.h>
+
 #include <QtQml/qqmlcomponent.h>
 #include <QtQml/qqmlengine.h>
 
@@ -43,13 +45,12 @@ void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &do
     }
     printQmlRow(QStringLiteral("declared in QML, created from the compiled document"),
                 document.nodeCount(),
-                inChild([&] { return measureQml(document.text(), document.nodeCount()); }));
-    printQmlRow(QStringLiteral("QML tasks, two notifying role properties each"), qmlTasks,
-                inChild([&] { return measureQml(qmlTaskDocument(qmlTasks, true), qmlTasks); }));
-    printQmlRow(QStringLiteral("QML tasks without properties, the two roles stored"), qmlTasks,
-                inChild([&] {
-                    return measureQml(qmlTaskDocument(qmlTasks, false), qmlTasks, storeTaskRoles);
-                }));
+                inChild([&] { return measureQml(document); }));
+    for (bool withProperties : {true, false}) {
+        printQmlRow(withProperties ? QStringLiteral("QML tasks, two notifying role properties each")
+                                   : QStringLiteral("QML nodes, the same two roles stored"),
+                    qmlTasks, inChild([&] { return measureQmlTasks(qmlTasks, withProperties); }));
+    }
     m_out << "\nPairs read TreeModel / QStandardItemModel. Bytes count each block's usable size "
              "and its chunk header. The QML engine keeps its JavaScript wrappers in memory of its "
              "own, which only the resident set shows.\n";
@@ -103,18 +104,25 @@ MemoryReport::Figures MemoryReport::measureBuild(Contender::Kind kind, const Tre
     return counting([&] { return contender->build(shape.fanOuts, style); });
 }
 
-MemoryReport::Figures MemoryReport::measureQml(const QByteArray &text, qsizetype nodes,
-                                               void (*afterCreate)(QObject *))
+MemoryReport::Figures MemoryReport::measureQml(const QmlTreeDocument &document)
 {
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData(text, QUrl(QStringLiteral("qrc:/benchmark/tree.qml")));
+    component.setData(document.text(), QUrl(QStringLiteral("qrc:/benchmark/tree.qml")));
     QObject *model = nullptr;
     return counting([&] {
         model = component.create();
-        if (afterCreate)
-            afterCreate(model);
-        return nodes;
+        return document.nodeCount();
+    });
+}
+
+MemoryReport::Figures MemoryReport::measureQmlTasks(int count, bool withProperties)
+{
+    QQmlEngine engine;
+    QObject *model = nullptr;
+    return counting([&] {
+        model = makeQmlTaskTree(engine, count, withProperties);
+        return count;
     });
 }
 

@@ -31,8 +31,8 @@ private:
     static Figures inChild(Task task);
     static Figures measureBuild(Contender::Kind kind, const TreeShape &shape,
                                 Contender::BuildStyle style);
-    static Figures measureQml(const QByteArray &text, qsizetype nodes,
-                              void (*afterCreate)(QObject *) = nullptr);
+    static Figures measureQml(const QmlTreeDocument &document);
+    static Figures measureQmlTasks(int count, bool withProperties);
     void printQmlRow(const QString &name, qsizetype nodes, const Figures &figures);
     template<typename Task>
     static Figures counting(Task task);

@@ -20,9 +20,9 @@ volatile qint64 sink = 0;
 
 constexpr int labelRole = Qt::UserRole + 1;
 
-// Node classes of an application, each declaring the property "label" that
-// the role of that name reads; in the second and third it is not the first
-// property of the class, and the third declares it without a change signal.
+// Node classes of an application, each answering the role "label" from a
+// property: declared by the first, inherited by the second, declared after
+// others and without a change signal by the third.
 class LabelNode : public Pl::TreeNode
 {
     Q_OBJECT
@@ -42,25 +42,16 @@ private:
     int m_label;
 };
 
-class NoteNode : public Pl::TreeNode
+class NoteNode : public LabelNode
 {
     Q_OBJECT
     Q_PROPERTY(QString note MEMBER m_note)
-    Q_PROPERTY(int label READ label NOTIFY labelChanged)
 
 public:
-    explicit NoteNode(int label)
-        : m_label(label)
-    {
-    }
-    int label() const { return m_label; }
-
-Q_SIGNALS:
-    void labelChanged();
+    using LabelNode::LabelNode;
 
 private:
     QString m_note;
-    int m_label;
 };
 
 class FlagNode : public Pl::TreeNode
@@ -182,13 +173,8 @@ Workload treeViewChangeWorkload(bool throughProperty, const Sizes &sizes)
     workload.treeOnly = true;
     workload.run = [throughProperty, sizes](Kind) {
         QQmlEngine engine;
-        QQmlComponent tasks(&engine);
-        tasks.setData(qmlTaskDocument(sizes.qmlTasks, throughProperty),
-                      QUrl(QStringLiteral("qrc:/benchmark/tasks.qml")));
-        std::unique_ptr<QObject> model(tasks.create());
-        if (!throughProperty)
-            storeTaskRoles(model.get());
-        auto *tree = static_cast<Pl::TreeModel *>(model.get());
+        std::unique_ptr<Pl::TreeModel> model(makeQmlTaskTree(engine, sizes.qmlTasks, throughProperty));
+        Pl::TreeModel *tree = model.get();
         QQmlComponent window(&engine);
         window.setData(treeViewDocument, QUrl(QStringLiteral("qrc:/benchmark/treeview.qml")));
         std::unique_ptr<QQuickWindow> shown(qobject_cast<QQuickWindow *>(window.create()));
@@ -219,22 +205,17 @@ Workload qmlTaskBuildWorkload(bool withProperties, const Sizes &sizes)
 {
     Workload workload;
     workload.name = withProperties
-        ? QStringLiteral("create QML tasks with two notifying role properties")
-        : QStringLiteral("create QML nodes, then store the two roles");
+        ? QStringLiteral("make QML tasks with two notifying role properties")
+        : QStringLiteral("make QML nodes with the two roles stored");
     workload.size = QStringLiteral("%1 tasks").arg(countText(sizes.qmlTasks));
     workload.unit = QStringLiteral("task");
     workload.units = sizes.qmlTasks;
     workload.treeOnly = true;
     workload.run = [withProperties, sizes](Kind) {
         QQmlEngine engine;
-        QQmlComponent component(&engine);
-        component.setData(qmlTaskDocument(sizes.qmlTasks, withProperties),
-                          QUrl(QStringLiteral("qrc:/benchmark/tasks.qml")));
         Stopwatch watch;
         watch.start();
-        std::unique_ptr<QObject> model(component.create());
-        if (!withProperties)
-            storeTaskRoles(model.get());
+        std::unique_ptr<Pl::TreeModel> model(makeQmlTaskTree(engine, sizes.qmlTasks, withProperties));
         watch.stop();
         return Trial{watch.nanoseconds(), {}};
     };
@@ -243,33 +224,37 @@ Workload qmlTaskBuildWorkload(bool withProperties, const Sizes &sizes)
 
 } // namespace
 
-QByteArray qmlTaskDocument(int count, bool withProperties)
+Pl::TreeModel *makeQmlTaskTree(QQmlEngine &engine, int count, bool withProperties)
 {
-    QByteArray text = "import Pelorin.Models\n\nTreeModel {\n    roles: [\"done\", \"priority\"]\n";
-    text += withProperties
-        ? "    component Task: TreeNode {\n        property bool done\n        property int priority\n    }\n"
-        : "    component Task: TreeNode {}\n";
-    const QByteArray task = withProperties ? "    Task { display: %1; done: %2; priority: %3 }\n"
-                                           : "    Task { display: %1 }\n";
+    QQmlComponent component(&engine);
+    component.setData(withProperties
+                          ? "import Pelorin.Models\nTreeNode { property bool done; property int priority }\n"
+                          : "import Pelorin.Models\nTreeNode {}\n",
+                      QUrl(QStringLiteral("qrc:/benchmark/task.qml")));
+    auto *model = new Pl::TreeModel;
+    model->setRoles({QByteArrayLiteral("done"), QByteArrayLiteral("priority")});
+    QList<Pl::TreeNode *> tasks;
+    tasks.reserve(count);
     for (int i = 0; i < count; ++i) {
-        QByteArray line = task;
-        line.replace("%1", QByteArray::number(i));
-        line.replace("%2", i % 2 ? "true" : "false");
-        line.replace("%3", QByteArray::number(i % 3));
-        text += line;
+        auto *task = static_cast<Pl::TreeNode *>(component.create());
+        if (!task)
+            qFatal("task component: %s", qPrintable(component.errorString()));
+        task->setParent(model);
+        task->setDisplayData(i);
+        if (withProperties) {
+            task->setProperty("done", i % 2 == 1);
+            task->setProperty("priority", i % 3);
+        }
+        tasks.append(task);
     }
-    return text + "}\n";
-}
-
-// The values the tasks of the other document declare, stored for their roles.
-void storeTaskRoles(QObject *model)
-{
-    auto *tree = static_cast<Pl::TreeModel *>(model);
-    const QList<Pl::TreeNode *> tasks = tree->rootNode()->childNodes();
-    for (qsizetype i = 0; i < tasks.size(); ++i) {
-        tasks.at(i)->setData(i % 2 == 1, labelRole);
-        tasks.at(i)->setData(int(i % 3), labelRole + 1);
+    model->rootNode()->insertNodes(tasks, -1);
+    if (!withProperties) {
+        for (int i = 0; i < count; ++i) {
+            tasks.at(i)->setData(i % 2 == 1, labelRole);
+            tasks.at(i)->setData(i % 3, labelRole + 1);
+        }
     }
+    return model;
 }
 
 QList<Workload> rolePropertyReadWorkloads(const TreeShape &shape)

@@ -5,10 +5,12 @@
 #include "workload.h"
 #include "workloadsuite.h"
 
-#include <QtCore/qbytearray.h>
 #include <QtCore/qlist.h>
 
-class QObject;
+class QQmlEngine;
+namespace Pl {
+class TreeModel;
+}
 
 // Custom roles answered from node properties. Reads against
 // QStandardItemModel reading the same values stored: a property declared by
@@ -21,10 +23,10 @@ QList<Workload> rolePropertyReadWorkloads(const TreeShape &shape);
 // expanded Qt Quick TreeView.
 QList<Workload> rolePropertyQmlWorkloads(const Sizes &sizes);
 
-// The QML document of those trees: count tasks, each declaring the
-// properties done and priority (withProperties), or plain nodes whose two
-// roles storeTaskRoles() stores afterwards.
-QByteArray qmlTaskDocument(int count, bool withProperties);
-void storeTaskRoles(QObject *model);
+// A model with the roles "done" and "priority" whose count top-level rows
+// are QML objects made from one component, one after the other, and then
+// inserted at once: tasks that declare the two properties, set before they
+// are inserted (withProperties), or plain nodes that store the two roles.
+Pl::TreeModel *makeQmlTaskTree(QQmlEngine &engine, int count, bool withProperties);
 
 #endif // PLBENCH_ROLEPROPERTYWORKLOADS_H
