@@ -1,4 +1,5 @@
 #include "rolepropertyworkloads.h"
+#include "expandedtreeview.h"
 #include "stopwatch.h"
 
 #include <treemodel.h>
@@ -7,7 +8,6 @@
 #include <QtCore/qabstractitemmodel.h>
 #include <QtQml/qqmlcomponent.h>
 #include <QtQml/qqmlengine.h>
-#include <QtQuick/qquickwindow.h>
 
 #include <memory>
 
@@ -143,45 +143,35 @@ Workload readWorkload(const QString &name, const TreeShape &shape, MakeNode make
     return workload;
 }
 
-const char treeViewDocument[] = R"(
-import QtQuick
-Window {
-    width: 400
-    height: 600
-    visible: true
-    property alias view: tree
-    TreeView {
-        id: tree
-        anchors.fill: parent
-        delegate: Text { text: model.display + (model.done ? " done " : " open ") + model.priority }
-    }
+// A workload that only TreeModel runs, on QML tasks.
+Workload taskWorkload(const QString &name, const QString &size, const QString &unit, int units)
+{
+    Workload workload;
+    workload.name = name;
+    workload.size = size;
+    workload.unit = unit;
+    workload.units = units;
+    workload.treeOnly = true;
+    return workload;
 }
-)";
 
 // Changes the done role of the visible rows one after the other, each change
 // followed by a frame: through the task's property, or through setData() on
 // a tree whose roles are stored.
 Workload treeViewChangeWorkload(bool throughProperty, const Sizes &sizes)
 {
-    Workload workload;
-    workload.name = throughProperty
-        ? QStringLiteral("a task property changes under an expanded TreeView, until the next frame")
-        : QStringLiteral("setData() of the same stored role under the TreeView, until the next frame");
-    workload.size = QStringLiteral("%1 times, %2 tasks").arg(sizes.treeViewChanges).arg(countText(sizes.qmlTasks));
-    workload.unit = QStringLiteral("change");
-    workload.units = sizes.treeViewChanges;
-    workload.treeOnly = true;
+    Workload workload = taskWorkload(
+        throughProperty
+            ? QStringLiteral("a task property changes under an expanded TreeView, until the next frame")
+            : QStringLiteral("setData() of the same stored role under the TreeView, until the next frame"),
+        QStringLiteral("%1 times, %2 tasks").arg(sizes.treeViewChanges).arg(countText(sizes.qmlTasks)),
+        QStringLiteral("change"), sizes.treeViewChanges);
     workload.run = [throughProperty, sizes](Kind) {
         QQmlEngine engine;
         std::unique_ptr<Pl::TreeModel> model(makeQmlTaskTree(engine, sizes.qmlTasks, throughProperty));
         Pl::TreeModel *tree = model.get();
-        QQmlComponent window(&engine);
-        window.setData(treeViewDocument, QUrl(QStringLiteral("qrc:/benchmark/treeview.qml")));
-        std::unique_ptr<QQuickWindow> shown(qobject_cast<QQuickWindow *>(window.create()));
-        QObject *view = shown->property("view").value<QObject *>();
-        view->setProperty("model", QVariant::fromValue(model.get()));
-        QMetaObject::invokeMethod(view, "expandRecursively");
-        shown->grabWindow();
+        ExpandedTreeView view(tree, QByteArrayLiteral(
+            "model.display + (model.done ? \" done \" : \" open \") + model.priority"));
         const int visible = std::min(20, int(tree->rootNode()->childCount()));
         Stopwatch watch;
         watch.start();
@@ -192,10 +182,9 @@ Workload treeViewChangeWorkload(bool throughProperty, const Sizes &sizes)
                 task->setProperty("done", done);
             else
                 task->setData(done, labelRole);
-            shown->grabWindow();
+            view.renderFrame();
         }
         watch.stop();
-        view->setProperty("model", QVariant());
         return Trial{watch.nanoseconds(), {}};
     };
     return workload;
@@ -203,14 +192,11 @@ Workload treeViewChangeWorkload(bool throughProperty, const Sizes &sizes)
 
 Workload qmlTaskBuildWorkload(bool withProperties, const Sizes &sizes)
 {
-    Workload workload;
-    workload.name = withProperties
-        ? QStringLiteral("make QML tasks with two notifying role properties")
-        : QStringLiteral("make QML nodes with the two roles stored");
-    workload.size = QStringLiteral("%1 tasks").arg(countText(sizes.qmlTasks));
-    workload.unit = QStringLiteral("task");
-    workload.units = sizes.qmlTasks;
-    workload.treeOnly = true;
+    Workload workload = taskWorkload(withProperties
+                                         ? QStringLiteral("make QML tasks with two notifying role properties")
+                                         : QStringLiteral("make QML nodes with the two roles stored"),
+                                     QStringLiteral("%1 tasks").arg(countText(sizes.qmlTasks)),
+                                     QStringLiteral("task"), sizes.qmlTasks);
     workload.run = [withProperties, sizes](Kind) {
         QQmlEngine engine;
         Stopwatch watch;
