@@ -1,4 +1,5 @@
 #include "rolepropertyresolver_p.h"
+#include "rolepropertyrelay_p.h"
 #include "treemodel.h"
 #include "treemodel_p.h"
 #include "treenode.h"
@@ -12,9 +13,14 @@
 
 namespace Pl {
 
+// Qt finds the sender of a signal by walking the receiver's connections:
+// a relay serves this many nodes, on average half of it.
+static constexpr qsizetype nodesPerRelay = 32;
+
 RolePropertyResolver::RolePropertyResolver(TreeModel *model)
     : m_model(model)
 {
+    m_relays.push_back(std::make_unique<RolePropertyRelay>(this));
 }
 
 RolePropertyResolver::~RolePropertyResolver() = default;
@@ -108,7 +114,12 @@ void RolePropertyResolver::attach(TreeNode *node)
     if (table == m_tables.end())
         table = m_tables.insert(metaObject, resolve(metaObject));
     ++table->users;
+    if (table->notifiers.isEmpty())
+        return;
     connectNotifiers(node, *table);
+    ++m_followedNodes;
+    if (!m_refreshing && m_followedNodes > nodesPerRelay * qsizetype(m_relays.size()))
+        spreadOverMoreRelays();
 }
 
 void RolePropertyResolver::detach(TreeNode *node)
@@ -118,22 +129,61 @@ void RolePropertyResolver::detach(TreeNode *node)
     const auto table = m_tables.find(node->metaObject());
     if (table == m_tables.end())
         return;
-    if (!table->notifiers.isEmpty())
-        QObject::disconnect(node, nullptr, this, nullptr);
+    if (!table->notifiers.isEmpty()) {
+        QObject::disconnect(node, nullptr, relayFor(node), nullptr);
+        --m_followedNodes;
+    }
     if (--table->users == 0)
         m_tables.erase(table);
 }
 
 void RolePropertyResolver::connectNotifiers(TreeNode *node, const ClassTable &table)
 {
-    static const int relay = staticMetaObject.indexOfSlot("relayPropertyChange()");
+    RolePropertyRelay *relay = relayFor(node);
     int connected = -1;
     for (const Notifier &notifier : table.notifiers) {
         if (notifier.signalIndex == connected)
             continue;
         connected = notifier.signalIndex;
-        QMetaObject::connect(node, connected, this, relay, Qt::DirectConnection);
+        QMetaObject::connect(node, connected, relay, RolePropertyRelay::relayMethod(),
+                             Qt::DirectConnection);
     }
+}
+
+RolePropertyRelay *RolePropertyResolver::relayFor(const TreeNode *node) const
+{
+    return m_relays[qHash(quintptr(node)) & (m_relays.size() - 1)].get();
+}
+
+// Connected: in the tree, of a class with followed properties. A node that
+// is being attached counts once its model is set.
+bool RolePropertyResolver::isFollowed(const TreeNode *node) const
+{
+    if (TreeNodePrivate::get(node)->model != m_model)
+        return false;
+    const auto table = m_tables.constFind(node->metaObject());
+    return table != m_tables.cend() && !table->notifiers.isEmpty();
+}
+
+// Doubles the relays until each has its share of nodes again, and
+// reconnects every followed node to its relay among them: the cost is that
+// of the attachments since the last time.
+void RolePropertyResolver::spreadOverMoreRelays()
+{
+    QList<TreeNode *> followed;
+    forEachNode([&](TreeNode *node) {
+        if (isFollowed(node))
+            followed.append(node);
+    });
+    for (TreeNode *node : std::as_const(followed))
+        QObject::disconnect(node, nullptr, relayFor(node), nullptr);
+    size_t count = m_relays.size();
+    while (nodesPerRelay * qsizetype(count) < m_followedNodes)
+        count *= 2;
+    while (m_relays.size() < count)
+        m_relays.push_back(std::make_unique<RolePropertyRelay>(this));
+    for (TreeNode *node : std::as_const(followed))
+        connectNotifiers(node, *m_tables.constFind(node->metaObject()));
 }
 
 void RolePropertyResolver::refresh()
@@ -143,7 +193,11 @@ void RolePropertyResolver::refresh()
     forEachNode([this](TreeNode *node) { detach(node); });
     m_tables.clear();
     takeRoleNames();
+    m_refreshing = true;
     forEachNode([this](TreeNode *node) { attach(node); });
+    m_refreshing = false;
+    if (m_followedNodes > nodesPerRelay * qsizetype(m_relays.size()))
+        spreadOverMoreRelays();
 }
 
 // Every node of the model's tree, its root node aside; without recursion,
@@ -185,19 +239,18 @@ QList<int> RolePropertyResolver::changedRoles(const TreeNode *node, int signalIn
     delete it. A node that is connected but no longer stands in the tree
     (its class changed its meta-object after it came in) is let go.
 */
-void RolePropertyResolver::relayPropertyChange()
+void RolePropertyResolver::propertyChanged(TreeNode *node, int signalIndex)
 {
-    auto *node = static_cast<TreeNode *>(sender());
-    if (!node)
-        return;
-    const QList<int> roles = changedRoles(node, senderSignalIndex());
+    const QList<int> roles = changedRoles(node, signalIndex);
     if (roles.isEmpty())
         return;
     const TreeNodePrivate::Location location = TreeNodePrivate::get(node)->locate();
-    if (location.model == m_model)
+    if (location.model == m_model) {
         Q_EMIT m_model->dataChanged(location.index, location.index, roles);
-    else
-        QObject::disconnect(node, nullptr, this, nullptr);
+        return;
+    }
+    for (const std::unique_ptr<RolePropertyRelay> &relay : m_relays)
+        QObject::disconnect(node, nullptr, relay.get(), nullptr);
 }
 
 } // namespace Pl

@@ -17,8 +17,12 @@
 #include <QtCore/qobject.h>
 #include <QtCore/qvariant.h>
 
+#include <memory>
+#include <vector>
+
 namespace Pl {
 
+class RolePropertyRelay;
 class TreeModel;
 class TreeNode;
 
@@ -26,23 +30,24 @@ class TreeNode;
     The properties that answer one model's custom roles. For each node class
     (each meta-object: a QML type has its own) the role names are looked up
     once, giving per role either a declared property, read through its
-    meta-property (valid while the table lives, see below),
-    or the name of a dynamic property, read by name since one can be added at
-    any time. A declared property with a change signal is followed while a
-    node of its class stands in the model's tree: the signal is connected to
-    this object, which announces the role as changed.
+    meta-property (valid while the table lives, see below), or the name of a
+    dynamic property, read by name since one can be added at any time. A
+    declared property with a change signal is followed while a node of its
+    class stands in the model's tree: the signal is connected to one of the
+    model's relays, chosen by the node's address, and the resolver announces
+    the role as changed. The relays grow in number with the nodes they serve,
+    so that each holds the connections of a few dozen nodes.
 
     A class table lives while nodes that use it stand in the tree, so that no
     table outlives the meta-object it was made from (QML types come and go
     with their engines).
 */
-class RolePropertyResolver : public QObject
+class RolePropertyResolver
 {
-    Q_OBJECT
-
 public:
     explicit RolePropertyResolver(TreeModel *model);
-    ~RolePropertyResolver() override;
+    ~RolePropertyResolver();
+    Q_DISABLE_COPY_MOVE(RolePropertyResolver)
 
     // The value of a custom role for which node stores nothing.
     QVariant read(const TreeNode *node, int role);
@@ -58,8 +63,8 @@ public:
     // The role names have changed: every node of the tree is looked at again.
     void refresh();
 
-private Q_SLOTS:
-    void relayPropertyChange();
+    // A relay heard the signal signalIndex of node.
+    void propertyChanged(TreeNode *node, int signalIndex);
 
 private:
     struct RoleSource
@@ -89,6 +94,9 @@ private:
     void takeRoleNames();
     ClassTable resolve(const QMetaObject *metaObject) const;
     void connectNotifiers(TreeNode *node, const ClassTable &table);
+    RolePropertyRelay *relayFor(const TreeNode *node) const;
+    bool isFollowed(const TreeNode *node) const;
+    void spreadOverMoreRelays();
     QList<int> changedRoles(const TreeNode *node, int signalIndex) const;
     template<typename Visit>
     void forEachNode(Visit visit);
@@ -99,6 +107,11 @@ private:
     bool m_ownNames = false;
     bool m_hasCustomRoles = false;
     QHash<const QMetaObject *, ClassTable> m_tables;
+    // A power of two in number.
+    std::vector<std::unique_ptr<RolePropertyRelay>> m_relays;
+    // The nodes connected to the relays.
+    qsizetype m_followedNodes = 0;
+    bool m_refreshing = false;
 };
 
 } // namespace Pl

@@ -145,6 +145,7 @@ private Q_SLOTS:
     void setRolesStartsAndStopsFollowing();
     void aMovedNodeNotifiesItsCurrentModel();
     void aSlotMayDeleteTheNode();
+    void everyNodeOfALargeTreeAnnouncesOnce();
     void proxiesAndViewsFollow();
 };
 
@@ -311,6 +312,53 @@ void tst_RolePropertyChanges::aSlotMayDeleteTheNode()
     a1->setDone(true);
     QVERIFY(a1.isNull());
     QCOMPARE(tree.watched.describe(), QStringLiteral("A(A2) B"));
+}
+
+// Thousands of followed nodes, inserted as one block and one by one, each
+// change announced once for its own row, before and after setRoles().
+void tst_RolePropertyChanges::everyNodeOfALargeTreeAnnouncesOnce()
+{
+    TaskTree tree;
+    TreeNode *root = tree.watched.root();
+    QList<TreeNode *> block;
+    for (int i = 0; i < 2000; ++i)
+        block.append(new TaskNode(root));
+    root->insertNodes(block, -1);
+    for (int i = 0; i < 500; ++i)
+        tree.add(tree.b, QString());
+    QList<TaskNode *> tasks;
+    for (TreeNode *node : root->childNodes() + tree.b->childNodes())
+        tasks.append(static_cast<TaskNode *>(node));
+
+    QList<QModelIndex> announced;
+    QList<int> announcedRoles;
+    QObject::connect(tree.watched.model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex &index, const QModelIndex &, const QList<int> &roles) {
+                         announced.append(index);
+                         announcedRoles += roles;
+                     });
+    const auto changeAll = [&](bool done, int role) {
+        announced.clear();
+        announcedRoles.clear();
+        for (TaskNode *task : std::as_const(tasks))
+            task->setDone(done);
+        QCOMPARE(announced.size(), tasks.size());
+        for (qsizetype i = 0; i < tasks.size(); ++i)
+            QCOMPARE(tree.watched.model()->node(announced.at(i)), tasks.at(i));
+        QCOMPARE(announcedRoles, QList<int>(tasks.size(), role));
+    };
+    changeAll(true, doneRole);
+    tree.watched.model()->setRoles({"priority", "done"});
+    changeAll(false, priorityRole);
+
+    root->clear();
+    tree.b->clear();
+    announced.clear();
+    for (TaskNode *task : std::as_const(tasks)) {
+        task->setDone(true);
+        QVERIFY(!task->isWatched());
+    }
+    QVERIFY(announced.isEmpty());
 }
 
 void tst_RolePropertyChanges::proxiesAndViewsFollow()
