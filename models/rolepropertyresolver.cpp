@@ -118,8 +118,7 @@ void RolePropertyResolver::attach(TreeNode *node)
         return;
     connectNotifiers(node, *table);
     ++m_followedNodes;
-    if (!m_refreshing && m_followedNodes > nodesPerRelay * qsizetype(m_relays.size()))
-        spreadOverMoreRelays();
+    addRelaysAsNeeded();
 }
 
 void RolePropertyResolver::detach(TreeNode *node)
@@ -130,7 +129,7 @@ void RolePropertyResolver::detach(TreeNode *node)
     if (table == m_tables.end())
         return;
     if (!table->notifiers.isEmpty()) {
-        QObject::disconnect(node, nullptr, relayFor(node), nullptr);
+        disconnectNotifiers(node);
         --m_followedNodes;
     }
     if (--table->users == 0)
@@ -139,7 +138,7 @@ void RolePropertyResolver::detach(TreeNode *node)
 
 void RolePropertyResolver::connectNotifiers(TreeNode *node, const ClassTable &table)
 {
-    RolePropertyRelay *relay = relayFor(node);
+    RolePropertyRelay *relay = relayFor(node, m_relays.size());
     int connected = -1;
     for (const Notifier &notifier : table.notifiers) {
         if (notifier.signalIndex == connected)
@@ -150,40 +149,29 @@ void RolePropertyResolver::connectNotifiers(TreeNode *node, const ClassTable &ta
     }
 }
 
-RolePropertyRelay *RolePropertyResolver::relayFor(const TreeNode *node) const
+// The relay of node among the first count ones. A node stays with the relay
+// it was connected to when there were fewer: detach() looks for it among
+// the relays there were at each doubling.
+RolePropertyRelay *RolePropertyResolver::relayFor(const TreeNode *node, size_t count) const
 {
-    return m_relays[qHash(quintptr(node)) & (m_relays.size() - 1)].get();
+    return m_relays[qHash(quintptr(node)) & (count - 1)].get();
 }
 
-// Connected: in the tree, of a class with followed properties. A node that
-// is being attached counts once its model is set.
-bool RolePropertyResolver::isFollowed(const TreeNode *node) const
+void RolePropertyResolver::addRelaysAsNeeded()
 {
-    if (TreeNodePrivate::get(node)->model != m_model)
-        return false;
-    const auto table = m_tables.constFind(node->metaObject());
-    return table != m_tables.cend() && !table->notifiers.isEmpty();
-}
-
-// Doubles the relays until each has its share of nodes again, and
-// reconnects every followed node to its relay among them: the cost is that
-// of the attachments since the last time.
-void RolePropertyResolver::spreadOverMoreRelays()
-{
-    QList<TreeNode *> followed;
-    forEachNode([&](TreeNode *node) {
-        if (isFollowed(node))
-            followed.append(node);
-    });
-    for (TreeNode *node : std::as_const(followed))
-        QObject::disconnect(node, nullptr, relayFor(node), nullptr);
     size_t count = m_relays.size();
     while (nodesPerRelay * qsizetype(count) < m_followedNodes)
         count *= 2;
     while (m_relays.size() < count)
         m_relays.push_back(std::make_unique<RolePropertyRelay>(this));
-    for (TreeNode *node : std::as_const(followed))
-        connectNotifiers(node, *m_tables.constFind(node->metaObject()));
+}
+
+void RolePropertyResolver::disconnectNotifiers(TreeNode *node)
+{
+    for (size_t count = m_relays.size(); count >= 1; count /= 2) {
+        if (QObject::disconnect(node, nullptr, relayFor(node, count), nullptr))
+            return;
+    }
 }
 
 void RolePropertyResolver::refresh()
@@ -193,11 +181,7 @@ void RolePropertyResolver::refresh()
     forEachNode([this](TreeNode *node) { detach(node); });
     m_tables.clear();
     takeRoleNames();
-    m_refreshing = true;
     forEachNode([this](TreeNode *node) { attach(node); });
-    m_refreshing = false;
-    if (m_followedNodes > nodesPerRelay * qsizetype(m_relays.size()))
-        spreadOverMoreRelays();
 }
 
 // Every node of the model's tree, its root node aside; without recursion,
@@ -249,8 +233,7 @@ void RolePropertyResolver::propertyChanged(TreeNode *node, int signalIndex)
         Q_EMIT m_model->dataChanged(location.index, location.index, roles);
         return;
     }
-    for (const std::unique_ptr<RolePropertyRelay> &relay : m_relays)
-        QObject::disconnect(node, nullptr, relay.get(), nullptr);
+    disconnectNotifiers(node);
 }
 
 } // namespace Pl

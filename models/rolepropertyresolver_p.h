@@ -35,8 +35,9 @@ class TreeNode;
     declared property with a change signal is followed while a node of its
     class stands in the model's tree: the signal is connected to one of the
     model's relays, chosen by the node's address, and the resolver announces
-    the role as changed. The relays grow in number with the nodes they serve,
-    so that each holds the connections of a few dozen nodes.
+    the role as changed. The relays double in number whenever they serve a
+    few dozen nodes each, so that none holds many connections; a node stays
+    with the relay it was given.
 
     A class table lives while nodes that use it stand in the tree, so that no
     table outlives the meta-object it was made from (QML types come and go
@@ -94,9 +95,9 @@ private:
     void takeRoleNames();
     ClassTable resolve(const QMetaObject *metaObject) const;
     void connectNotifiers(TreeNode *node, const ClassTable &table);
-    RolePropertyRelay *relayFor(const TreeNode *node) const;
-    bool isFollowed(const TreeNode *node) const;
-    void spreadOverMoreRelays();
+    RolePropertyRelay *relayFor(const TreeNode *node, size_t count) const;
+    void addRelaysAsNeeded();
+    void disconnectNotifiers(TreeNode *node);
     QList<int> changedRoles(const TreeNode *node, int signalIndex) const;
     template<typename Visit>
     void forEachNode(Visit visit);
@@ -111,7 +112,6 @@ private:
     std::vector<std::unique_ptr<RolePropertyRelay>> m_relays;
     // The nodes connected to the relays.
     qsizetype m_followedNodes = 0;
-    bool m_refreshing = false;
 };
 
 } // namespace Pl
