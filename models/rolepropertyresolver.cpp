@@ -121,17 +121,25 @@ void RolePropertyResolver::attach(TreeNode *node)
     addRelaysAsNeeded();
 }
 
+/*
+    A node of a C++ subclass that is destroyed in the tree leaves it with the
+    meta-object of TreeNode, whose destructor is running: the table of its
+    class is not found then, or another class's is. Its connections go with
+    it; the tables only risk being dropped early, and a node whose table is
+    not found is let go of whatever it is connected to.
+*/
 void RolePropertyResolver::detach(TreeNode *node)
 {
     if (!m_namesTaken || !m_hasCustomRoles)
         return;
     const auto table = m_tables.find(node->metaObject());
-    if (table == m_tables.end())
+    if (table == m_tables.end()) {
+        if (disconnectNotifiers(node))
+            --m_followedNodes;
         return;
-    if (!table->notifiers.isEmpty()) {
-        disconnectNotifiers(node);
-        --m_followedNodes;
     }
+    if (!table->notifiers.isEmpty() && disconnectNotifiers(node))
+        --m_followedNodes;
     if (--table->users == 0)
         m_tables.erase(table);
 }
@@ -166,12 +174,13 @@ void RolePropertyResolver::addRelaysAsNeeded()
         m_relays.push_back(std::make_unique<RolePropertyRelay>(this));
 }
 
-void RolePropertyResolver::disconnectNotifiers(TreeNode *node)
+bool RolePropertyResolver::disconnectNotifiers(TreeNode *node)
 {
     for (size_t count = m_relays.size(); count >= 1; count /= 2) {
         if (QObject::disconnect(node, nullptr, relayFor(node, count), nullptr))
-            return;
+            return true;
     }
+    return false;
 }
 
 void RolePropertyResolver::refresh()

@@ -97,7 +97,7 @@ private:
     void connectNotifiers(TreeNode *node, const ClassTable &table);
     RolePropertyRelay *relayFor(const TreeNode *node, size_t count) const;
     void addRelaysAsNeeded();
-    void disconnectNotifiers(TreeNode *node);
+    bool disconnectNotifiers(TreeNode *node);
     QList<int> changedRoles(const TreeNode *node, int signalIndex) const;
     template<typename Visit>
     void forEachNode(Visit visit);

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void aMovedNodeNotifiesItsCurrentModel();
     void aSlotMayDeleteTheNode();
     void everyNodeOfALargeTreeAnnouncesOnce();
+    void aSubclassNodeDestroyedInTheTree();
     void proxiesAndViewsFollow();
 };
 
@@ -359,6 +360,27 @@ void tst_RolePropertyChanges::everyNodeOfALargeTreeAnnouncesOnce()
         QVERIFY(!task->isWatched());
     }
     QVERIFY(announced.isEmpty());
+}
+
+// A node of a C++ subclass that is deleted in the tree is a TreeNode by the
+// time it leaves; the plain nodes of the tree, whose display property a role
+// names, must go on announcing once.
+void tst_RolePropertyChanges::aSubclassNodeDestroyedInTheTree()
+{
+    WatchedTreeModel tree(QStringLiteral("A B"));
+    tree.model()->setRoles({"display"});
+    auto *task = new TaskNode;
+    tree.root()->insertNode(task, 0);
+    delete task;
+    TreeNode *a = tree.node(QStringLiteral("A"));
+    TreeNode *b = tree.node(QStringLiteral("B"));
+    tree.root()->removeNode(a);
+    tree.root()->removeNode(b);
+    tree.root()->insertNode(b, 0);
+    tree.takeSignals();
+    b->setDisplayData(QStringLiteral("x"));
+    QCOMPARE(tree.takeSignals(), (QStringList{"data x [0]", "data x [257]"}));
+    delete a;
 }
 
 void tst_RolePropertyChanges::proxiesAndViewsFollow()
