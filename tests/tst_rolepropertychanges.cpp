@@ -315,17 +315,19 @@ void tst_RolePropertyChanges::aSlotMayDeleteTheNode()
     QCOMPARE(tree.watched.describe(), QStringLiteral("A(A2) B"));
 }
 
-// Thousands of followed nodes, inserted as one block and one by one, each
-// change announced once for its own row, before and after setRoles().
+// Hundreds of followed nodes, over many relays, inserted as one block and
+// one by one: each change is announced once for its own row, before and
+// after setRoles(). (The model tester checks the model on every change, so
+// more nodes would only make the test slow.)
 void tst_RolePropertyChanges::everyNodeOfALargeTreeAnnouncesOnce()
 {
     TaskTree tree;
     TreeNode *root = tree.watched.root();
     QList<TreeNode *> block;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 500; ++i)
         block.append(new TaskNode(root));
     root->insertNodes(block, -1);
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 150; ++i)
         tree.add(tree.b, QString());
     QList<TaskNode *> tasks;
     for (TreeNode *node : root->childNodes() + tree.b->childNodes())
