@@ -3,7 +3,7 @@ import Pelorin.Models
 // The plan, declared as nested tasks: the order of declaration is the row
 // order at each level.
 TreeModel {
-    roles: ["done", "priority", "task"]
+    roles: ["done", "priority"]
 
     Task {
         display: "Prepare"

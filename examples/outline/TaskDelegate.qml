@@ -1,15 +1,19 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Pelorin.Models.Editing
 
 // A row of the outline: the done flag, the title (edited in place) and the
 // priority. The done flag and the priority are the task's own properties:
-// the row writes them on its task (the role "task"), and the model announces
-// each change to every view. The title is written through the model.
+// the row writes them on its task, and the model announces each change to
+// every view. The title is written through the model.
 TreeViewDelegate {
     id: delegate
 
     readonly property Outline outline: treeView as Outline
+    // The task this row shows; the row writes its done flag and priority.
+    readonly property Task task: TreeEditing.nodeAt(
+        delegate.treeView.modelIndex(Qt.point(delegate.model.column, delegate.model.row))) as Task
     readonly property bool editing: current && outline.editing
     property TextField titleField: null
 
@@ -47,7 +51,7 @@ TreeViewDelegate {
             focusPolicy: Qt.NoFocus
             padding: 0
             checked: delegate.model.done
-            onToggled: delegate.model.task.done = checked
+            onToggled: delegate.task.done = checked
         }
         Label {
             Layout.fillWidth: true
@@ -87,7 +91,7 @@ TreeViewDelegate {
                 color: delegate.model.priority === "high" ? "#c0392b" : "#7f8c8d"
             }
             TapHandler {
-                onTapped: delegate.model.task.cyclePriority()
+                onTapped: delegate.task.cyclePriority()
             }
         }
     }
