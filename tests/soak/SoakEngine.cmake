@@ -11,6 +11,7 @@ function(plmodels_add_soak_engine target)
         ${dir}/signalmirror.h ${dir}/signalmirror.cpp
         ${dir}/rolechangelog.h ${dir}/rolechangelog.cpp
         ${dir}/modelwatch.h ${dir}/modelwatch.cpp
+        ${dir}/sloteditwatch.h ${dir}/sloteditwatch.cpp
         ${dir}/argumentpicker.h ${dir}/argumentpicker.cpp
         ${dir}/soakworld.h ${dir}/soakworld.cpp
         ${dir}/soakreport.h ${dir}/soakreport.cpp
