@@ -109,13 +109,28 @@ const TreeNode *TreeNodePrivate::topmostNode() const
 }
 
 // Depth first without recursion, so that a deep chain costs no stack.
+// The custom roles' properties of a node are followed while it stands in a
+// model's tree, by that model's resolver; without custom roles it has
+// nothing to do.
+static RolePropertyResolver *followingResolver(TreeModel *model)
+{
+    RolePropertyResolver *resolver = model ? &model->d_func()->roleProperties : nullptr;
+    return resolver && resolver->hasCustomRoles() ? resolver : nullptr;
+}
+
 void TreeNodePrivate::setModelOverSubtree(TreeModel *newModel)
 {
+    RolePropertyResolver *leaving = followingResolver(model);
+    RolePropertyResolver *entering = followingResolver(newModel);
     QVarLengthArray<TreeNodePrivate *, 64> pending{this};
     while (!pending.isEmpty()) {
         TreeNodePrivate *record = pending.back();
         pending.pop_back();
+        if (leaving)
+            leaving->detach(record->q_ptr);
         record->model = newModel;
+        if (entering)
+            entering->attach(record->q_ptr);
         for (TreeNode *child : std::as_const(record->children))
             pending.append(get(child));
     }
@@ -797,7 +812,9 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
     Nodes declared inside a TreeNode become its children (the default
     property childNodes), in the order of declaration. A node answers each of
     its model's custom roles from its own property of the same name until a
-    value is written for the role through the model:
+    value is written for the role through the model; while it does, every
+    change of that property (a declared property, an alias, a C++ property
+    with a change signal) is announced to the model's views:
 
     \qml
     TreeModel {
@@ -1030,6 +1047,11 @@ QModelIndex TreeNode::modelIndex() const
     above) without a stored value is answered by this node's property named
     like the role in its model's TreeModel::roleNames(); a detached node has
     no such names. Otherwise an unset role gives an invalid QVariant.
+
+    While the node stands in a model's tree, each emission of the change
+    signal of such a property makes the model emit
+    \l{QAbstractItemModel::}{dataChanged()} for this node and the role,
+    unless a value is stored for the role.
 */
 QVariant TreeNode::data(int role) const
 {
@@ -1040,7 +1062,7 @@ QVariant TreeNode::data(int role) const
     const TreeModel *treeModel = d_record->model;
     if (!treeModel)
         return {};
-    return property(treeModel->roleNames().value(role).constData());
+    return treeModel->d_func()->roleProperties.read(this, role);
 }
 
 /*!
