@@ -5,7 +5,7 @@
 namespace Pl {
 
 TreeModelRootNode::TreeModelRootNode(TreeModel *model)
-    : TreeNode(model, TreeNodePrivate::create(this))
+    : TreeNode(model, new TreeNodePrivate(this))
 {
     TreeNodePrivate *record = d_func();
     record->rowHint = TreeNodePrivate::rootRecordHint;

@@ -24,67 +24,6 @@ TreeNodePrivate::TreeNodePrivate(TreeNode *q)
 
 TreeNodePrivate::~TreeNodePrivate() = default;
 
-/*
-    parent() reads a node and then its record, a node that nothing else has
-    touched lately when a view updates its persistent indexes. A TreeNode
-    itself (and a subclass of its size) made with new is allocated with room
-    for its record right behind it; the constructor finds that room through
-    a mark that names the node the last allocation was for. Nodes on the
-    stack, in memory that the QML engine provides, and larger subclasses
-    allocate their record apart, as does a subclass that brings its own.
-*/
-namespace {
-constexpr std::size_t recordOffset =
-        (sizeof(TreeNode) + alignof(TreeNodePrivate) - 1) / alignof(TreeNodePrivate)
-        * alignof(TreeNodePrivate);
-constexpr std::size_t nodeWithRecordSize = recordOffset + sizeof(TreeNodePrivate);
-static_assert(alignof(TreeNodePrivate) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-static_assert(sizeof(TreeNodePrivate) <= 88, "the row hint packs behind the role store");
-
-thread_local const void *roomForRecordBehind = nullptr;
-
-void *allocateNode(std::size_t size, const std::nothrow_t *nothrow)
-{
-    const bool withRecord = size == sizeof(TreeNode);
-    const std::size_t blockSize = withRecord ? nodeWithRecordSize : size;
-    void *memory = nothrow ? ::operator new(blockSize, *nothrow) : ::operator new(blockSize);
-    if (withRecord && memory)
-        roomForRecordBehind = memory;
-    return memory;
-}
-} // namespace
-
-void *TreeNodePrivate::recordRoomBehind(const TreeNode *q)
-{
-    return reinterpret_cast<char *>(const_cast<TreeNode *>(q)) + recordOffset;
-}
-
-TreeNodePrivate *TreeNodePrivate::create(TreeNode *q)
-{
-    if (roomForRecordBehind != q)
-        return new TreeNodePrivate(q);
-    roomForRecordBehind = nullptr;
-    return new (recordRoomBehind(q)) TreeNodePrivate(q);
-}
-
-void TreeNodePrivate::forgetRoomFor(const TreeNode *q)
-{
-    if (roomForRecordBehind == q)
-        roomForRecordBehind = nullptr;
-}
-
-// A record allocated apart is a block of its own, which cannot start right
-// behind its node: the node's own memory lies there, or (for a node that
-// stands alone) the bookkeeping that the C library's malloc keeps in front
-// of every block.
-void TreeNodePrivate::destroy(TreeNodePrivate *d)
-{
-    if (d == recordRoomBehind(d->q_ptr))
-        d->~TreeNodePrivate();
-    else
-        delete d;
-}
-
 // Through the model's own index() at each level, from the top down: a
 // subclass that replaces index() keeps its say over every index.
 QModelIndex TreeNodePrivate::indexTopDown() const
@@ -883,7 +822,7 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
     parent \a parent.
 */
 TreeNode::TreeNode(QObject *parent)
-    : TreeNode(parent, TreeNodePrivate::create(this))
+    : TreeNode(parent, new TreeNodePrivate(this))
 {
 }
 
@@ -895,7 +834,6 @@ TreeNode::TreeNode(QObject *parent, TreeNodePrivate *d)
     : QObject(parent)
     , d_record(d)
 {
-    TreeNodePrivate::forgetRoomFor(this);
 }
 
 /*!
@@ -906,63 +844,8 @@ TreeNode::TreeNode(QObject *parent, TreeNodePrivate *d)
 TreeNode::~TreeNode()
 {
     d_record->leaveTree();
-    TreeNodePrivate::destroy(d_record);
+    delete d_record;
     TreeNodePrivate::destroyDeepDescendants(this);
-}
-
-/*!
-    \internal
-    Allocates a node of \a size bytes, with room for its record when it has
-    the size of a TreeNode.
-*/
-void *TreeNode::operator new(std::size_t size)
-{
-    return allocateNode(size, nullptr);
-}
-
-/*!
-    \internal
-*/
-void *TreeNode::operator new(std::size_t size, const std::nothrow_t &nothrow) noexcept
-{
-    return allocateNode(size, &nothrow);
-}
-
-/*!
-    \internal
-*/
-void *TreeNode::operator new(std::size_t size, std::align_val_t alignment)
-{
-    return ::operator new(size, alignment);
-}
-
-/*!
-    \internal
-    Frees the memory of a node. A node's memory may come from this class's
-    operator new, with or without room for the record, or from whoever
-    constructed a subclass in memory of their own and deletes it here (the QML
-    engine does), so the size of the block is left to the allocator.
-*/
-void TreeNode::operator delete(void *memory) noexcept
-{
-    TreeNodePrivate::forgetRoomFor(static_cast<TreeNode *>(memory));
-    ::operator delete(memory);
-}
-
-/*!
-    \internal
-*/
-void TreeNode::operator delete(void *memory, std::align_val_t alignment) noexcept
-{
-    ::operator delete(memory, alignment);
-}
-
-/*!
-    \internal
-*/
-void TreeNode::operator delete(void *memory, const std::nothrow_t &) noexcept
-{
-    TreeNode::operator delete(memory);
 }
 
 /*!

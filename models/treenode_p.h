@@ -18,9 +18,10 @@ namespace Pl {
 
 class TreeModel;
 
-// What parent() reads of a node, the first word of its record: for a node
-// allocated with its record, it shares a cache line with the node's own
-// pointer to the record. The role values follow, for data().
+// What parent() reads of a node is the first word of its record: a record is
+// allocated right after its node, so on a freshly built tree it tends to
+// share a cache line with the node's own pointer to the record. The role
+// values follow, for data().
 struct TreeNodeUpLink
 {
     TreeNode *parent = nullptr;
@@ -33,12 +34,6 @@ class PLMODELS_EXPORT TreeNodePrivate : public TreeNodeUpLink, private RoleDataS
 public:
     explicit TreeNodePrivate(TreeNode *q);
     ~TreeNodePrivate();
-
-    // The record of a new node, in the room its allocation left behind it
-    // where there is such room, and its end.
-    static TreeNodePrivate *create(TreeNode *q);
-    static void forgetRoomFor(const TreeNode *q);
-    static void destroy(TreeNodePrivate *d);
 
     // A model's root node stands in no child list, so its row hint is free
     // to mark it.
@@ -144,7 +139,6 @@ private:
     static qsizetype &searchSpentIn(const TreeNodePrivate *list);
     QModelIndex indexTopDown() const;
     const TreeNode *topmostNode() const;
-    static void *recordRoomBehind(const TreeNode *q);
     void refreshRowHints(qsizetype first) const;
 };
 
