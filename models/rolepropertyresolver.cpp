@@ -58,6 +58,67 @@ bool RolePropertyResolver::hasCustomRoles()
     return m_hasCustomRoles;
 }
 
+/*
+    moc's qt_metacall() of each class hands a property read down to its base
+    classes' and at last to its own qt_static_metacall(), with the property's
+    index in its class; QMetaProperty::read() starts at the top of that chain
+    through virtual calls. The source keeps the call at its end, for nodes
+    without a dynamic meta-object (see readDeclared()). What moc generates
+    is assumed: a qt_metacall() written by hand is not called.
+*/
+RolePropertyResolver::RoleSource RolePropertyResolver::makeSource(int role, const QByteArray &name,
+                                                                  const QMetaProperty &property)
+{
+    RoleSource source{role, name, property};
+    const QMetaObject *enclosing = property.isReadable() ? property.enclosingMetaObject() : nullptr;
+    const QMetaType type = property.isValid() ? property.metaType() : QMetaType();
+    if (!enclosing || !enclosing->d.static_metacall || !type.isValid())
+        return source;
+    source.staticRead = enclosing->d.static_metacall;
+    source.relativeIndex = property.propertyIndex() - enclosing->propertyOffset();
+    source.type = type;
+    source.readsVariant = type == QMetaType::fromType<QVariant>();
+    return source;
+}
+
+namespace {
+
+// QObject keeps its private data protected; a member pointer named through
+// a subclass reaches it.
+struct ObjectData : QObject
+{
+    static bool hasDynamicMetaObject(const QObject *object)
+    {
+        return (object->*(&ObjectData::d_ptr))->metaObject != nullptr;
+    }
+};
+
+} // namespace
+
+/*
+    A dynamic meta-object (a QML type's, say) answers every meta-call
+    itself, so a node that has one is read through QMetaProperty::read(),
+    like a property whose class has no static meta-call. Otherwise the read
+    is the one QMetaProperty::read() ends in: the value is made of the
+    property's type, and the static meta-call writes it in place.
+*/
+QVariant RolePropertyResolver::readDeclared(const TreeNode *node, const RoleSource &source)
+{
+    if (!source.staticRead || ObjectData::hasDynamicMetaObject(node))
+        return source.property.read(node);
+    auto *object = const_cast<TreeNode *>(node);
+    if (source.readsVariant) {
+        QVariant value;
+        void *argv[] = {&value};
+        source.staticRead(object, QMetaObject::ReadProperty, source.relativeIndex, argv);
+        return value;
+    }
+    QVariant value(source.type, nullptr);
+    void *argv[] = {const_cast<void *>(value.constData())};
+    source.staticRead(object, QMetaObject::ReadProperty, source.relativeIndex, argv);
+    return value;
+}
+
 RolePropertyResolver::ClassTable RolePropertyResolver::resolve(const QMetaObject *metaObject) const
 {
     ClassTable table;
@@ -66,7 +127,7 @@ RolePropertyResolver::ClassTable RolePropertyResolver::resolve(const QMetaObject
             continue;
         const int index = metaObject->indexOfProperty(name.value().constData());
         const QMetaProperty property = index >= 0 ? metaObject->property(index) : QMetaProperty();
-        table.sources.append({name.key(), name.value(), property});
+        table.sources.append(makeSource(name.key(), name.value(), property));
         if (property.hasNotifySignal())
             table.notifiers.append({property.notifySignalIndex(), name.key()});
     }
@@ -102,7 +163,7 @@ QVariant RolePropertyResolver::read(const TreeNode *node, int role)
         return node->property("");
     if (!source->property.isValid())
         return node->property(source->name.constData());
-    return source->property.read(node);
+    return readDeclared(node, *source);
 }
 
 void RolePropertyResolver::attach(TreeNode *node)

@@ -30,7 +30,8 @@ class TreeNode;
     The properties that answer one model's custom roles. For each node class
     (each meta-object: a QML type has its own) the role names are looked up
     once, giving per role either a declared property, read through its
-    meta-property (valid while the table lives, see below), or the name of a
+    class's static meta-call or its meta-property (valid while the table
+    lives, see below), or the name of a
     dynamic property, read by name since one can be added at any time. A
     declared property with a change signal is followed while a node of its
     class stands in the model's tree: the signal is connected to one of the
@@ -74,6 +75,13 @@ private:
         QByteArray name;
         // Invalid for a dynamic property, read by name.
         QMetaProperty property;
+        // For a declared property whose class's moc-generated static
+        // meta-call reads it: that call, the property's index in its class
+        // and its type.
+        QMetaObject::Data::StaticMetacallFunction staticRead = nullptr;
+        int relativeIndex = -1;
+        QMetaType type;
+        bool readsVariant = false;
     };
     struct Notifier
     {
@@ -93,6 +101,8 @@ private:
     };
 
     void takeRoleNames();
+    static RoleSource makeSource(int role, const QByteArray &name, const QMetaProperty &property);
+    static QVariant readDeclared(const TreeNode *node, const RoleSource &source);
     ClassTable resolve(const QMetaObject *metaObject) const;
     void connectNotifiers(TreeNode *node, const ClassTable &table);
     RolePropertyRelay *relayFor(const TreeNode *node, size_t count) const;
