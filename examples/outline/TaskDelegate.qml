@@ -9,7 +9,9 @@ TreeViewDelegate {
     id: delegate
 
     readonly property Outline outline: treeView as Outline
-    readonly property bool editing: current && outline.editing
+    // Not "editing": from Qt 6.5 on, TreeViewDelegate has a FINAL property of
+    // that name for the view's own edit delegates.
+    readonly property bool editingTitle: current && outline.editing
     property TextField titleField: null
 
     // The title field holds the focus while the row is edited. The view
@@ -18,13 +20,13 @@ TreeViewDelegate {
     function focusTitleField() {
         if (!titleField)
             return
-        if (editing)
+        if (editingTitle)
             titleField.forceActiveFocus()
         else if (titleField.activeFocus)
             titleField.focus = false
     }
 
-    onEditingChanged: focusTitleField()
+    onEditingTitleChanged: focusTitleField()
     TableView.onReused: focusTitleField()
 
     // Ends editing, writing the new title when one is given.
@@ -49,7 +51,7 @@ TreeViewDelegate {
         }
         Label {
             Layout.fillWidth: true
-            visible: !delegate.editing
+            visible: !delegate.editingTitle
             text: delegate.model.display
             font.strikeout: delegate.model.done
             elide: Text.ElideRight
@@ -57,7 +59,7 @@ TreeViewDelegate {
         }
         TextField {
             Layout.fillWidth: true
-            visible: delegate.editing
+            visible: delegate.editingTitle
             Component.onCompleted: {
                 delegate.titleField = this
                 delegate.focusTitleField()

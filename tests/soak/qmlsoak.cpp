@@ -113,12 +113,33 @@ bool QmlSoak::start(const QString &document)
 
 QVariant QmlSoak::call(const char *function, const QVariantList &arguments)
 {
+    // Q_ARG makes a QGenericArgument up to Qt 6.4 and a QMetaMethodArgument
+    // from Qt 6.5 on, so the arguments cannot be collected in an array of
+    // either: each count gets its own call.
+    QObject *document = m_document.get();
     QVariant result;
-    QGenericArgument args[4];
-    for (qsizetype i = 0; i < arguments.size(); ++i)
-        args[i] = Q_ARG(QVariant, arguments.at(i));
-    const bool called = QMetaObject::invokeMethod(m_document.get(), function, Q_RETURN_ARG(QVariant, result),
-                                                  args[0], args[1], args[2], args[3]);
+    const auto arg = [&arguments](qsizetype i) -> const QVariant & { return arguments.at(i); };
+    bool called = false;
+    switch (arguments.size()) {
+    case 1:
+        called = QMetaObject::invokeMethod(document, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, arg(0)));
+        break;
+    case 2:
+        called = QMetaObject::invokeMethod(document, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, arg(0)),
+                                           Q_ARG(QVariant, arg(1)));
+        break;
+    case 3:
+        called = QMetaObject::invokeMethod(document, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, arg(0)),
+                                           Q_ARG(QVariant, arg(1)), Q_ARG(QVariant, arg(2)));
+        break;
+    case 4:
+        called = QMetaObject::invokeMethod(document, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, arg(0)),
+                                           Q_ARG(QVariant, arg(1)), Q_ARG(QVariant, arg(2)), Q_ARG(QVariant, arg(3)));
+        break;
+    default:
+        expect(false, QStringLiteral("%1(): call() passes one to four arguments").arg(QLatin1String(function)));
+        return result;
+    }
     expect(called, QStringLiteral("the document has no function %1").arg(QLatin1String(function)));
     return result;
 }
