@@ -90,10 +90,14 @@ TreeViewDelegate {
 
     // A TreeView does not hand double clicks on to its delegates in Qt 6.4,
     // so two clicks within the double-click interval count as one here.
+    // The style hints are held as var: from Qt 6.8 on, Qt's type description
+    // gives Qt.styleHints as a plain QObject, so a linter knows none of its
+    // properties.
+    readonly property var styleHints: Qt.styleHints
     property double lastClickTime: 0
     onClicked: {
         const now = Date.now()
-        if (now - lastClickTime < Qt.styleHints.mouseDoubleClickInterval)
+        if (now - lastClickTime < styleHints.mouseDoubleClickInterval)
             outline.editing = true
         lastClickTime = now
     }

@@ -1,6 +1,7 @@
 // Runs the Qt Quick Test files tst_*.qml of this directory. They import
 // Pelorin.Models through the library that this program links, and
-// PLModelsTestSupport (ModelWatch, NativeEdits) from this program itself.
+// PLModelsTestSupport (ModelWatch, NativeEdits, QtVersion) from this program
+// itself.
 
 #include <QtQuickTest/quicktest.h>
 

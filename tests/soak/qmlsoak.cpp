@@ -9,6 +9,8 @@
 
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qcoreevent.h>
+#include <QtCore/qlibraryinfo.h>
+#include <QtCore/qversionnumber.h>
 #include <QtQml/qqmlcomponent.h>
 
 using Pl::TreeModel;
@@ -23,9 +25,16 @@ const char *const roleProperties[] = {"display", "decoration", "edit", "toolTip"
 QmlSoak::QmlSoak(quint64 seed)
     : m_choices(seed)
 {
+    // Every warning fails the soak or is one it expects; either way the
+    // failure report says what matters.
+    m_engine.setOutputWarningsToStandardError(false);
     QObject::connect(&m_engine, &QQmlEngine::warnings, &m_context, [this](const QList<QQmlError> &warnings) {
-        for (const QQmlError &warning : warnings)
-            expect(false, QStringLiteral("QML: ") + warning.toString());
+        for (const QQmlError &warning : warnings) {
+            if (!m_expectedWarning.isEmpty() && warning.description().endsWith(m_expectedWarning))
+                m_expectedWarning.clear();
+            else
+                expect(false, QStringLiteral("QML: ") + warning.toString());
+        }
     });
 }
 
@@ -57,6 +66,12 @@ void QmlSoak::expect(bool condition, const QString &problem)
 {
     if (!condition && m_failure.isEmpty())
         m_failure = problem;
+}
+
+// The next engine warning must end with ending, and is no failure.
+void QmlSoak::expectWarning(const QString &ending)
+{
+    m_expectedWarning = ending;
 }
 
 void QmlSoak::registerNode(int id, TreeNode *node)
@@ -185,8 +200,17 @@ void QmlSoak::opAppend()
     const int target = pickTarget(&list);
     const int node = pickArgument(target);
     log(QStringLiteral("%1.childNodes.push(%2)").arg(name(target), name(node)));
-    call("append", {list, objectValue(node)});
+    const qsizetype before = m_reference.childCount(target);
     m_reference.listAppend(target, node);
+    // From Qt 6.6 on, push() warns when the list grows by fewer nodes than
+    // it was given: a refused node, a null, a move within the same list.
+    const bool warns = m_reference.childCount(target) != before + 1
+            && QLibraryInfo::version() >= QVersionNumber(6, 6);
+    if (warns)
+        expectWarning(QStringLiteral("List didn't append all objects"));
+    call("append", {list, objectValue(node)});
+    expect(m_expectedWarning.isEmpty(), QStringLiteral("push() gave no warning for a node it did not append"));
+    m_expectedWarning.clear();
 }
 
 void QmlSoak::opReplace()
@@ -219,6 +243,10 @@ void QmlSoak::opAssign()
     }
     log(QStringLiteral("%1.childNodes = [%2]").arg(name(target), names.join(QStringLiteral(", "))));
     call("assign", {list, nodes});
+    // Qt 6.11 leaves a list alone that is assigned the very nodes it holds;
+    // Qt 6.8 and earlier clear it and append them again.
+    if (ids == m_reference.children(target) && QLibraryInfo::version() >= QVersionNumber(6, 11))
+        return;
     m_reference.takeOut(target, 0, -1);
     for (int node : std::as_const(ids))
         m_reference.listAppend(target, node);
