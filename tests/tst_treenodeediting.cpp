@@ -58,6 +58,8 @@ private Q_SLOTS:
     void movesAgreeAcrossEntryPoints();
     void movesBetweenModels_data();
     void movesBetweenModels();
+    void everyNodeKnowsItsModel_data();
+    void everyNodeKnowsItsModel();
 
 private:
     void addInsertRows();
@@ -516,6 +518,90 @@ void tst_TreeNodeEditing::movesBetweenModels()
         QCOMPARE(charlieIndex.row(), 0);
     if (destinationAttached)
         QCOMPARE(alpha->modelIndex(), destination.model()->index(1, 0, right.value(QStringLiteral("Q"))->modelIndex()));
+}
+
+// Each node keeps the model of its tree: a subtree that enters or leaves a
+// model, however it gets there, must carry the new model to its deepest node,
+// and every node's index must designate it in that model.
+void tst_TreeNodeEditing::everyNodeKnowsItsModel_data()
+{
+    // The edit gets the nodes by name, with the two models' roots as
+    // "first" and "second" and a detached tree "D(D1(D11 D12))"; expected
+    // maps each node listed to the model it ends in ("-" for none).
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto row = [](const char *name, Edit edit, const char *expected) {
+        QTest::newRow(name) << edit << QString::fromLatin1(expected).split(QLatin1Char(' '));
+    };
+    row("detached tree inserted",
+        [](Nodes &n, TreeNode *) { n["B"]->insertNode(n["D"], 0); return QVariant(); },
+        "D:first D1:first D11:first D12:first A11:first");
+    row("subtree taken out",
+        [](Nodes &n, TreeNode *) { n["first"]->removeNode(n["A"]); return QVariant(); },
+        "A:- A1:- A11:- B:first");
+    row("subtree moved within the model",
+        [](Nodes &n, TreeNode *) { return QVariant(n["first"]->moveNodes(0, 1, n["B"], -1)); },
+        "A:first A1:first A11:first");
+    row("subtree moved to the other model",
+        [](Nodes &n, TreeNode *) { return QVariant(n["A"]->moveNodes(0, 1, n["X"], 0)); },
+        "A:first A1:second A11:second X:second");
+    row("subtree moved into a detached tree",
+        [](Nodes &n, TreeNode *) { n["A1"]->setParentNode(n["D12"]); return QVariant(); },
+        "A1:- A11:- D12:- A:first");
+    row("detached tree moved in from the other model",
+        [](Nodes &n, TreeNode *) {
+            n["X"]->insertNode(n["D"], 0);
+            n["D"]->setParentNode(n["A11"]);
+            return QVariant();
+        },
+        "D:first D1:first D12:first X:second");
+    row("parent destroyed",
+        [](Nodes &n, TreeNode *) {
+            n["B"]->insertNode(n["D"], 0);
+            TreeNode *d1 = n["D1"];
+            d1->setParent(nullptr);
+            n["D11"]->setParent(n["D"]);
+            n["D12"]->setParent(n["D"]);
+            delete d1;
+            return QVariant();
+        },
+        "D:first D11:- D12:-");
+}
+
+void tst_TreeNodeEditing::everyNodeKnowsItsModel()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QStringList, expected);
+
+    WatchedTreeModel first(QStringLiteral("A(A1(A11)) B"));
+    WatchedTreeModel second(QStringLiteral("X"));
+    TreeNode detached;
+    Nodes nodes = first.nodes();
+    nodes.insert(second.nodes());
+    nodes.insert(TreeBuilder::build(&detached, QStringLiteral("D1(D11 D12)")));
+    nodes.insert(QStringLiteral("D"), &detached);
+    nodes.insert(QStringLiteral("first"), first.root());
+    nodes.insert(QStringLiteral("second"), second.root());
+
+    edit(nodes, nullptr);
+    for (const QString &entry : std::as_const(expected)) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        TreeNode *node = nodes.value(parts.at(0));
+        TreeModel *model = parts.at(1) == QLatin1String("first") ? first.model()
+            : parts.at(1) == QLatin1String("second")             ? second.model()
+                                                                  : nullptr;
+        QVERIFY2(node->model() == model, qPrintable(entry));
+        const QModelIndex index = node->modelIndex();
+        QCOMPARE(index.isValid(), model != nullptr);
+        if (model) {
+            QCOMPARE(index.model(), model);
+            QCOMPARE(model->node(index), node);
+            QCOMPARE(model->parent(index), node->parentNode()->modelIndex());
+        }
+    }
+    // The tree must not destroy the node it does not own.
+    detached.setParentNode(nullptr);
 }
 
 QTEST_GUILESS_MAIN(tst_TreeNodeEditing)
