@@ -13,6 +13,8 @@
 #include <QtCore/qversionnumber.h>
 #include <QtQml/qqmlcomponent.h>
 
+#include <algorithm>
+
 using Pl::TreeModel;
 using Pl::TreeNode;
 
@@ -245,8 +247,12 @@ void QmlSoak::opAssign()
     call("assign", {list, nodes});
     // Qt 6.11 leaves a list alone that is assigned the very nodes it holds;
     // Qt 6.8 and earlier clear it and append them again.
-    if (ids == m_reference.children(target) && QLibraryInfo::version() >= QVersionNumber(6, 11))
+    // (std::equal, as Qt 6.4's QList == hands memcmp() null for empty lists.)
+    const QList<int> &current = m_reference.children(target);
+    if (QLibraryInfo::version() >= QVersionNumber(6, 11) && ids.size() == current.size()
+        && std::equal(ids.cbegin(), ids.cend(), current.cbegin())) {
         return;
+    }
     m_reference.takeOut(target, 0, -1);
     for (int node : std::as_const(ids))
         m_reference.listAppend(target, node);
