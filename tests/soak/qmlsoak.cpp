@@ -133,25 +133,23 @@ QVariant QmlSoak::call(const char *function, const QVariantList &arguments)
     // Q_ARG makes a QGenericArgument up to Qt 6.4 and a QMetaMethodArgument
     // from Qt 6.5 on, so the arguments cannot be collected in an array of
     // either: each count gets its own call.
+    const auto arg = [&arguments](qsizetype i) { return Q_ARG(QVariant, arguments.at(i)); };
     QObject *document = m_document.get();
     QVariant result;
-    const auto arg = [&arguments](qsizetype i) -> const QVariant & { return arguments.at(i); };
+    const auto returned = Q_RETURN_ARG(QVariant, result);
     bool called = false;
     switch (arguments.size()) {
     case 1:
-        called = QMetaObject::invokeMethod(document, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, arg(0)));
+        called = QMetaObject::invokeMethod(document, function, returned, arg(0));
         break;
     case 2:
-        called = QMetaObject::invokeMethod(document, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, arg(0)),
-                                           Q_ARG(QVariant, arg(1)));
+        called = QMetaObject::invokeMethod(document, function, returned, arg(0), arg(1));
         break;
     case 3:
-        called = QMetaObject::invokeMethod(document, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, arg(0)),
-                                           Q_ARG(QVariant, arg(1)), Q_ARG(QVariant, arg(2)));
+        called = QMetaObject::invokeMethod(document, function, returned, arg(0), arg(1), arg(2));
         break;
     case 4:
-        called = QMetaObject::invokeMethod(document, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, arg(0)),
-                                           Q_ARG(QVariant, arg(1)), Q_ARG(QVariant, arg(2)), Q_ARG(QVariant, arg(3)));
+        called = QMetaObject::invokeMethod(document, function, returned, arg(0), arg(1), arg(2), arg(3));
         break;
     default:
         expect(false, QStringLiteral("%1(): call() passes one to four arguments").arg(QLatin1String(function)));
