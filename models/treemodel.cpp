@@ -180,7 +180,7 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
     if (!node)
         return {};
     // A stored value answers without the call into the node.
-    if (const QVariant *stored = TreeNodePrivate::get(node)->roleData.find(role))
+    if (const QVariant *stored = TreeNodePrivate::get(node)->roleData().find(role))
         return *stored;
     return node->data(role);
 }

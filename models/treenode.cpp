@@ -1,5 +1,6 @@
 #include "treenode.h"
 #include "treenode_p.h"
+#include "treenodedisposal_p.h"
 #include "treenodelistproperty_p.h"
 #include "treemodel.h"
 #include "treemodel_p.h"
@@ -73,7 +74,7 @@ qsizetype TreeNodePrivate::findRowInParent() const
     constexpr qsizetype renumberingWeight = 8;
     qsizetype &spent = searchSpentIn(parentRecord);
     const TreeNode *const *rows = siblings.constData();
-    const qsizetype hint = qBound(qsizetype(0), rowHint, size - 1);
+    const qsizetype hint = qBound(qsizetype(0), qsizetype(rowHint), size - 1);
     const qsizetype reach = qMin(size, (renumberingWeight * size - spent) / 2);
     for (qsizetype distance = 0; distance <= reach; ++distance) {
         qsizetype row = hint + distance;
@@ -83,7 +84,8 @@ qsizetype TreeNodePrivate::findRowInParent() const
                 continue;
         }
         spent += 2 * distance;
-        return rowHint = row;
+        rowHint = int(row);
+        return row;
     }
     spent = 0;
     parentRecord->refreshRowHints(0);
@@ -119,7 +121,7 @@ qsizetype &TreeNodePrivate::searchSpentIn(const TreeNodePrivate *list)
 void TreeNodePrivate::refreshRowHints(qsizetype first) const
 {
     for (qsizetype row = first; row < children.size(); ++row)
-        get(children.at(row))->rowHint = row;
+        get(children.at(row))->rowHint = int(row);
 }
 
 // A node this one may take into its child list, wherever the node stands now:
@@ -203,7 +205,7 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
     for (qsizetype i = 0; i < count; ++i) {
         TreeNodePrivate *record = get(nodes[i]);
         record->parent = q_ptr;
-        record->rowHint = row + i;
+        record->rowHint = int(row + i);
         if (record->model != model)
             record->setModelOverSubtree(model);
     }
@@ -238,8 +240,7 @@ QList<TreeNode *> TreeNodePrivate::takeOut(qsizetype index, qsizetype count)
 bool TreeNodePrivate::removeAndDispose(qsizetype index, qsizetype count)
 {
     const QList<TreeNode *> taken = takeOut(index, count);
-    for (TreeNode *node : taken)
-        node->deleteLater();
+    TreeNodeDisposal::disposeLater(taken);
     return !taken.isEmpty();
 }
 
@@ -615,7 +616,7 @@ QModelIndex TreeNode::modelIndex() const
 */
 QVariant TreeNode::data(int role) const
 {
-    if (const QVariant *stored = d_record->roleData.find(role))
+    if (const QVariant *stored = d_record->roleData().find(role))
         return *stored;
     if (role < Qt::UserRole)
         return {};
@@ -634,7 +635,7 @@ QVariant TreeNode::data(int role) const
 */
 bool TreeNode::setData(const QVariant &value, int role)
 {
-    if (!d_record->roleData.store(role, value))
+    if (!d_record->roleData().store(role, value))
         return true;
     if (d_record->parent) {
         const TreeNodePrivate::Location location = d_record->locate();

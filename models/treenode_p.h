@@ -18,7 +18,9 @@ namespace Pl {
 
 class TreeModel;
 
-class PLMODELS_EXPORT TreeNodePrivate
+// The record is a role store rather than having one, so that the row hint
+// fills the four bytes behind the store's last word.
+class PLMODELS_EXPORT TreeNodePrivate : private RoleDataStore
 {
 public:
     explicit TreeNodePrivate(TreeNode *q);
@@ -26,7 +28,7 @@ public:
 
     // A model's root node stands in no child list, so its row hint is free
     // to mark it.
-    static constexpr qsizetype rootRecordHint = -2;
+    static constexpr int rootRecordHint = -2;
     bool isRootRecord() const { return rowHint == rootRecordHint; }
 
     static TreeNodePrivate *get(TreeNode *node) { return node->d_func(); }
@@ -88,14 +90,16 @@ public:
     static QList<int> singleRole(int role);
     void emitRoleSignal(int role, const QVariant &value);
 
+    RoleDataStore &roleData() { return *this; }
+    const RoleDataStore &roleData() const { return *this; }
+
     // What parent(), data() and a row lookup read comes first, so that it
     // shares cache lines with the node object allocated just before.
+    // This node's row in its parent at the last lookup; verified before use.
+    mutable int rowHint = 0;
     TreeNode *parent = nullptr;
     // The model whose tree this node stands in, a root node's own model.
     TreeModel *model = nullptr;
-    RoleDataStore roleData;
-    // This node's row in its parent at the last lookup; verified before use.
-    mutable qsizetype rowHint = 0;
     TreeNode *q_ptr;
     QList<TreeNode *> children;
 

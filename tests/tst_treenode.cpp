@@ -333,12 +333,12 @@ void tst_TreeNode::roleStoreAllocatesOnFirstWrite()
 {
     TreeNode node;
     const Pl::TreeNodePrivate *d = node.d_func();
-    QVERIFY(d->roleData.isEmpty());
-    QCOMPARE(d->roleData.capacity(), 0);
+    QVERIFY(d->roleData().isEmpty());
+    QCOMPARE(d->roleData().capacity(), 0);
     node.setData(QVariant(), 42);
-    QCOMPARE(d->roleData.size(), 1);
-    QVERIFY(d->roleData.contains(42));
-    QVERIFY(!d->roleData.value(42).isValid());
+    QCOMPARE(d->roleData().size(), 1);
+    QVERIFY(d->roleData().contains(42));
+    QVERIFY(!d->roleData().value(42).isValid());
 }
 
 QTEST_GUILESS_MAIN(tst_TreeNode)

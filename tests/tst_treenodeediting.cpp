@@ -6,7 +6,9 @@
 
 #include <treenode_p.h>
 
+#include <QtCore/qeventloop.h>
 #include <QtCore/qpointer.h>
+#include <QtCore/qtimer.h>
 #include <QtTest/qsignalspy.h>
 #include <QtTest/qtest.h>
 
@@ -54,6 +56,8 @@ private Q_SLOTS:
     void createdNodesBelongToTheReceiver();
     void detachingKeepsNodesAlive();
     void removedNodesAreDeletedLater();
+    void removedNodesDieWithDeleteLater_data();
+    void removedNodesDieWithDeleteLater();
     void movesAgreeAcrossEntryPoints_data();
     void movesAgreeAcrossEntryPoints();
     void movesBetweenModels_data();
@@ -368,7 +372,7 @@ void tst_TreeNodeEditing::createdNodesBelongToTheReceiver()
     for (TreeNode *node : made) {
         QCOMPARE(node->parentNode(), a);
         QCOMPARE(node->parent(), a);
-        QCOMPARE(node->d_func()->roleData.size(), 0);
+        QCOMPARE(node->d_func()->roleData().size(), 0);
     }
 
     // Moved away, a made node keeps its owner and dies with it.
@@ -418,6 +422,62 @@ void tst_TreeNodeEditing::removedNodesAreDeletedLater()
     QVERIFY(bravo.isNull());
     QVERIFY(a1.isNull());
     QCOMPARE(tree.describe(), QStringLiteral("Charlie"));
+}
+
+// The nodes one removal takes out share one deferred deletion; a caller must
+// not be able to tell: each node dies exactly when an object given
+// deleteLater() at the same moment dies, emitting destroyed(), taking its
+// QObject children with it, and clearing the QPointers on it.
+void tst_TreeNodeEditing::removedNodesDieWithDeleteLater_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one node") << 1;
+    QTest::newRow("a block") << 3;
+}
+
+void tst_TreeNodeEditing::removedNodesDieWithDeleteLater()
+{
+    QFETCH(int, count);
+    WatchedTreeModel tree(QStringLiteral("A(A1) B C D"));
+    QList<QPointer<TreeNode>> taken;
+    int destroyed = 0;
+    for (TreeNode *node : tree.root()->childNodes().mid(0, count)) {
+        taken.append(node);
+        connect(node, &QObject::destroyed, this, [&destroyed] { ++destroyed; });
+    }
+    QPointer<TreeNode> a1 = tree.node(QStringLiteral("A1"));
+    // A node that some other hand deletes first must not be deleted twice.
+    QPointer<TreeNode> deletedFirst;
+    if (count > 1) {
+        deletedFirst = taken.takeAt(1);
+        QTimer::singleShot(0, deletedFirst.data(), [deletedFirst] { delete deletedFirst.data(); });
+    }
+
+    QPointer<QObject> witness = new QObject;
+    tree.root()->removeNodes(0, count);
+    witness->deleteLater();
+    const auto sameFate = [&] {
+        for (const QPointer<TreeNode> &node : taken) {
+            if (node.isNull() != witness.isNull())
+                return false;
+        }
+        return a1.isNull() == witness.isNull();
+    };
+
+    QCoreApplication::processEvents();
+    QVERIFY(!witness.isNull());
+    QVERIFY(deletedFirst.isNull());
+    QVERIFY(sameFate());
+    QCOMPARE(destroyed, count > 1 ? 1 : 0);
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY(sameFate());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(witness.isNull());
+    QVERIFY(sameFate());
+    QCOMPARE(destroyed, count);
+    QCOMPARE(tree.describe(), count > 1 ? QStringLiteral("D") : QStringLiteral("B C D"));
 }
 
 void tst_TreeNodeEditing::movesAgreeAcrossEntryPoints_data()
