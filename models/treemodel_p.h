@@ -26,6 +26,7 @@ public:
     virtual ~TreeModelPrivate();
 
     void rebuildRoleNames();
+    void warnAboutRoleNames(const QByteArrayList &roles) const;
 
     // Whether model is a TreeModel itself (or its QML element wrapper), whose
     // index(), rowCount() and columnCount() no subclass can have replaced:

@@ -10,6 +10,7 @@ function(plmodels_add_soak_engine target)
         ${dir}/forestcheck.h ${dir}/forestcheck.cpp
         ${dir}/signalmirror.h ${dir}/signalmirror.cpp
         ${dir}/modelwatch.h ${dir}/modelwatch.cpp
+        ${dir}/sloteditwatch.h ${dir}/sloteditwatch.cpp
         ${dir}/argumentpicker.h ${dir}/argumentpicker.cpp
         ${dir}/soakworld.h ${dir}/soakworld.cpp
         ${dir}/soakreport.h ${dir}/soakreport.cpp

@@ -10,6 +10,7 @@
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qcoreevent.h>
 #include <QtCore/qlibraryinfo.h>
+#include <QtCore/qloggingcategory.h>
 #include <QtCore/qversionnumber.h>
 #include <QtQml/qqmlcomponent.h>
 
@@ -27,8 +28,10 @@ const char *const roleProperties[] = {"display", "decoration", "edit", "toolTip"
 QmlSoak::QmlSoak(quint64 seed)
     : m_choices(seed)
 {
-    // Every warning fails the soak or is one it expects; either way the
-    // failure report says what matters.
+    // The edits include requests the library refuses, each with a warning.
+    QLoggingCategory::setFilterRules(QStringLiteral("pelorin.models.warning=false"));
+    // Every engine warning fails the soak or is one it expects; either way
+    // the failure report says what matters.
     m_engine.setOutputWarningsToStandardError(false);
     QObject::connect(&m_engine, &QQmlEngine::warnings, &m_context, [this](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings) {
@@ -270,7 +273,7 @@ void QmlSoak::opShorten()
     if (count == 1)
         m_reference.takeOut(target, 0, -1);
     else
-        m_reference.scheduleDeletion(m_reference.takeOut(target, count - 1, 1));
+        m_reference.dispose(m_reference.takeOut(target, count - 1, 1));
 }
 
 void QmlSoak::opRead()
@@ -371,11 +374,27 @@ void QmlSoak::opDestroy()
     m_reference.scheduleDeletion({node});
 }
 
+// The garbage collector runs first, under pressure, while the script refers
+// only to the nodes it made that stand in no tree: a tree keeps the others
+// alive. Afterwards the script refers to all of them again, so that no later
+// collection takes a node away behind the soak's back.
 void QmlSoak::opDeferredDeletions()
 {
-    log(QStringLiteral("run deferred deletions"));
+    log(QStringLiteral("collect garbage, run deferred deletions"));
+    QVariantList detached;
+    for (int id : std::as_const(m_madeByScript)) {
+        if (m_reference.isAlive(id) && m_reference.parent(id) < 0)
+            detached.append(objectValue(id));
+    }
+    call("collectGarbage", {QVariant(detached)});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_reference.runDeferredDeletions();
+    QVariantList made;
+    for (int id : std::as_const(m_madeByScript)) {
+        if (m_reference.isAlive(id))
+            made.append(objectValue(id));
+    }
+    call("remember", {QVariant(made)});
 }
 
 void QmlSoak::opSetRoles()

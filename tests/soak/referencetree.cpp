@@ -208,13 +208,20 @@ void ReferenceTree::listReplace(int parent, qsizetype index, int node)
     if (m_nodes.at(node).parent >= 0)
         removeNode(m_nodes.at(node).parent, node);
     const qsizetype at = row(replaced);
-    scheduleDeletion(takeOut(parent, at, 1));
+    dispose(takeOut(parent, at, 1));
     insert(parent, {node}, at);
 }
 
 void ReferenceTree::scheduleDeletion(const QList<int> &nodes)
 {
     m_deferred.append(nodes);
+}
+
+void ReferenceTree::dispose(const QList<int> &nodes)
+{
+    for (int node : nodes)
+        handOverStrays(node);
+    scheduleDeletion(nodes);
 }
 
 void ReferenceTree::runDeferredDeletions()
@@ -235,6 +242,35 @@ void ReferenceTree::destroy(int node)
     for (int child : owned) {
         if (isAlive(child))
             destroy(child);
+    }
+}
+
+// The QObject descendants of a node disposed of that stand in a tree outside
+// its subtree get their tree parent as owner.
+bool ReferenceTree::isOwnedBy(int owner, int node) const
+{
+    for (int up = node; up >= 0; up = m_nodes.at(up).owner) {
+        if (up == owner)
+            return true;
+    }
+    return false;
+}
+
+void ReferenceTree::handOverStrays(int node)
+{
+    QList<int> owners{node};
+    while (!owners.isEmpty()) {
+        const QList<int> ownedNodes = m_nodes.at(owners.takeLast()).ownedNodes;
+        for (int owned : ownedNodes) {
+            const int parent = m_nodes.at(owned).parent;
+            if (parent < 0 || isAncestorOrSelf(node, owned) || isOwnedBy(owned, parent)) {
+                owners.append(owned);
+                continue;
+            }
+            m_nodes[m_nodes.at(owned).owner].ownedNodes.removeOne(owned);
+            m_nodes[owned].owner = parent;
+            m_nodes[parent].ownedNodes.append(owned);
+        }
     }
 }
 

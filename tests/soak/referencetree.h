@@ -56,6 +56,9 @@ public:
     // Object lifetimes: deleteLater(), the event loop's deferred deletions
     // and an immediate delete, which takes the node's QObject children along.
     void scheduleDeletion(const QList<int> &nodes);
+    // What removeNodes() does with the nodes it took out: their QObject
+    // children that stand elsewhere go to their tree parents first.
+    void dispose(const QList<int> &nodes);
     void runDeferredDeletions();
     void destroy(int node);
 
@@ -93,6 +96,8 @@ private:
     void place(int parent, const QList<int> &nodes, qsizetype row);
     QList<int> detach(int parent, qsizetype index, qsizetype count);
     bool moveWithinParent(int parent, qsizetype from, qsizetype count, qsizetype to);
+    void handOverStrays(int node);
+    bool isOwnedBy(int owner, int node) const;
     void destroyOne(int node);
     void noteDeparture(int node, int model);
     QVariant property(int node, const QByteArray &name) const;

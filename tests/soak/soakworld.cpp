@@ -4,6 +4,7 @@
 #include "derivedtreemodel.h"
 #include "forestcheck.h"
 #include "modelwatch.h"
+#include "sloteditwatch.h"
 #include "variantcompare.h"
 
 #include <treemodel.h>
@@ -11,6 +12,7 @@
 
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qcoreevent.h>
+#include <QtCore/qloggingcategory.h>
 
 #include <climits>
 #include <cstdio>
@@ -42,10 +44,13 @@ QString answer(bool value)
 
 } // namespace
 
+// The operations include requests the library refuses, each with a warning.
 SoakWorld::SoakWorld(ChoiceSource &choices, const Limits &limits)
     : m_choices(choices)
     , m_limits(limits)
+    , m_slotEdits(std::make_unique<SlotEditWatch>(choices, *this))
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("pelorin.models.warning=false"));
 }
 
 SoakWorld::~SoakWorld()
@@ -274,7 +279,7 @@ QModelIndex SoakWorld::indexFor(int model, int node) const
 
 // A parent index for the model's row operations: mostly a node of that model
 // (found through index() or through modelIndex()), sometimes the invalid
-// index, sometimes an index of another model, which the model trusts.
+// index, sometimes an index of another model, which designates no node there.
 QModelIndex SoakWorld::pickParentIndex(int model, int *node)
 {
     const quint32 kind = m_choices.below(100);
@@ -282,10 +287,12 @@ QModelIndex SoakWorld::pickParentIndex(int model, int *node)
     if (kind < 12)
         return {};
     const int owner = kind < 17 ? pickLiveModel() : model;
-    *node = pickNodeIn(owner);
-    if (*node < 0)
+    const int picked = pickNodeIn(owner);
+    if (picked < 0)
         return {};
-    return m_choices.chance(50) ? indexFor(owner, *node) : real(*node)->modelIndex();
+    if (owner == model)
+        *node = picked;
+    return m_choices.chance(50) ? indexFor(owner, picked) : real(picked)->modelIndex();
 }
 
 int SoakWorld::pickList(QQmlListProperty<TreeNode> *list, QString *label)
@@ -385,7 +392,7 @@ void SoakWorld::opRemoveNodes()
     const qsizetype count = pickCount(size - qBound<qsizetype>(0, index, size));
     log(QStringLiteral("%1.removeNodes(%2)").arg(name(subject), joined({index, count})));
     real(subject)->removeNodes(index, count);
-    m_reference.scheduleDeletion(m_reference.takeOut(subject, index, count));
+    m_reference.dispose(m_reference.takeOut(subject, index, count));
 }
 
 void SoakWorld::opClear()
@@ -527,7 +534,7 @@ void SoakWorld::opRemoveRows()
     QList<int> taken;
     if (parent >= 0)
         taken = m_reference.takeOut(parent, row, count);
-    m_reference.scheduleDeletion(taken);
+    m_reference.dispose(taken);
     expect(removed == !taken.isEmpty(), QStringLiteral("removeRows() answered %1").arg(answer(removed)));
 }
 
@@ -623,7 +630,7 @@ void SoakWorld::opListRemoveLast()
     list.removeLast(&list);
     const qsizetype count = m_reference.childCount(parent);
     if (count > 0)
-        m_reference.scheduleDeletion(m_reference.takeOut(parent, count - 1, 1));
+        m_reference.dispose(m_reference.takeOut(parent, count - 1, 1));
 }
 
 // -- lifetimes ----------------------------------------------------------------
@@ -684,6 +691,7 @@ int SoakWorld::addModel()
     ModelSlot slot;
     slot.model = model;
     slot.watch = std::make_unique<ModelWatch>(model, id, m_reference.rootOf(id), *this);
+    m_slotEdits->watch(model);
     m_models.push_back(std::move(slot));
     return id;
 }
@@ -743,8 +751,21 @@ int SoakWorld::chooseOp()
     int kind = 0;
     for (; kind < kindCount - 1 && pick >= weights[kind]; ++kind)
         pick -= weights[kind];
-    runOp(kind);
+    runOpUnderSlotEdits(kind);
     return kind;
+}
+
+// The operations that are one edit of the tree, made of existing nodes: the
+// slots' edits then follow the operation's own effect on the reference.
+void SoakWorld::runOpUnderSlotEdits(int kind)
+{
+    static const QList<int> singleEdits = {0, 1, 3, 4, 6, 7, 8, 9, 10, 12, 14, 15};
+    m_slotEdits->setArmed(singleEdits.contains(kind));
+    runOp(kind);
+    m_slotEdits->setArmed(false);
+    const QString slotEdits = m_slotEdits->replay(m_reference);
+    if (!slotEdits.isEmpty() && !m_log.isEmpty())
+        m_log.last() += slotEdits;
 }
 
 void SoakWorld::runOp(int kind)

@@ -19,6 +19,7 @@ class TreeNode;
 }
 class ChoiceSource;
 class ModelWatch;
+class SlotEditWatch;
 
 // A forest of tree models and detached trees driven by random operations
 // through every entry point of the library: node operations, the model's
@@ -96,6 +97,7 @@ private:
     void deleteModel(int model);
     int chooseOp();
     void runOp(int kind);
+    void runOpUnderSlotEdits(int kind);
 
     // Arguments.
     int pickNode();
@@ -134,6 +136,7 @@ private:
     QList<int> m_alive;
     std::vector<ModelSlot> m_models;
     QObject m_context;
+    std::unique_ptr<SlotEditWatch> m_slotEdits;
     QStringList m_log;
     QString m_failure;
     qint64 m_checks = 0;
