@@ -11,6 +11,7 @@ namespace Pl {
 
 TreeModelPrivate::TreeModelPrivate(TreeModel *q)
     : q_ptr(q)
+    , roleProperties(q)
 {
     rebuildRoleNames();
 }
@@ -78,7 +79,9 @@ static TreeNode *editedNode(const QModelIndex &parent, const TreeModel *model, c
 
     Custom roles are named by roles(): the name at position \e i has the role
     number Qt::UserRole + 1 + \e i, and a node without a stored value for such
-    a role answers it from its property of the same name.
+    a role answers it from its property of the same name. A change of such a
+    property, announced by its change signal, is announced by the model as
+    dataChanged() for the node and the role.
 
     \sa TreeNode
 */
@@ -124,8 +127,9 @@ static TreeNode *editedNode(const QModelIndex &parent, const TreeModel *model, c
     \qmlproperty list<string> TreeModel::roles
     The names of the custom roles: the name at position \e i has the role
     number Qt.UserRole + 1 + \e i. A node without a stored value for such a
-    role answers it from its property of the same name. Set the names before
-    a view reads the model: changing them sends no model notification.
+    role answers it from its property of the same name, and the property's
+    changes are announced as changes of the role. Set the names before a view
+    reads the model: changing them sends no model notification.
 */
 
 /*!
@@ -320,6 +324,7 @@ void TreeModel::setRoles(const QByteArrayList &roles)
     d_record->warnAboutRoleNames(roles);
     d_record->roles = roles;
     d_record->rebuildRoleNames();
+    d_record->roleProperties.refresh();
     Q_EMIT rolesChanged(roles);
 }
 

@@ -5,7 +5,7 @@
 namespace Pl {
 
 TreeModelRootNode::TreeModelRootNode(TreeModel *model)
-    : TreeNode(model, new TreeNodePrivate(this))
+    : TreeNode(model, TreeNodePrivate::create(this))
 {
     TreeNodePrivate *record = d_func();
     record->rowHint = TreeNodePrivate::rootRecordHint;

@@ -24,6 +24,67 @@ TreeNodePrivate::TreeNodePrivate(TreeNode *q)
 
 TreeNodePrivate::~TreeNodePrivate() = default;
 
+/*
+    parent() reads a node and then its record, a node that nothing else has
+    touched lately when a view updates its persistent indexes. A TreeNode
+    itself (and a subclass of its size) made with new is allocated with room
+    for its record right behind it; the constructor finds that room through
+    a mark that names the node the last allocation was for. Nodes on the
+    stack, in memory that the QML engine provides, and larger subclasses
+    allocate their record apart, as does a subclass that brings its own.
+*/
+namespace {
+constexpr std::size_t recordOffset =
+        (sizeof(TreeNode) + alignof(TreeNodePrivate) - 1) / alignof(TreeNodePrivate)
+        * alignof(TreeNodePrivate);
+constexpr std::size_t nodeWithRecordSize = recordOffset + sizeof(TreeNodePrivate);
+static_assert(alignof(TreeNodePrivate) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+static_assert(sizeof(TreeNodePrivate) <= 88, "the row hint packs behind the role store");
+
+thread_local const void *roomForRecordBehind = nullptr;
+
+void *allocateNode(std::size_t size, const std::nothrow_t *nothrow)
+{
+    const bool withRecord = size == sizeof(TreeNode);
+    const std::size_t blockSize = withRecord ? nodeWithRecordSize : size;
+    void *memory = nothrow ? ::operator new(blockSize, *nothrow) : ::operator new(blockSize);
+    if (withRecord && memory)
+        roomForRecordBehind = memory;
+    return memory;
+}
+} // namespace
+
+void *TreeNodePrivate::recordRoomBehind(const TreeNode *q)
+{
+    return reinterpret_cast<char *>(const_cast<TreeNode *>(q)) + recordOffset;
+}
+
+TreeNodePrivate *TreeNodePrivate::create(TreeNode *q)
+{
+    if (roomForRecordBehind != q)
+        return new TreeNodePrivate(q);
+    roomForRecordBehind = nullptr;
+    return new (recordRoomBehind(q)) TreeNodePrivate(q);
+}
+
+void TreeNodePrivate::forgetRoomFor(const TreeNode *q)
+{
+    if (roomForRecordBehind == q)
+        roomForRecordBehind = nullptr;
+}
+
+// A record allocated apart is a block of its own, which cannot start right
+// behind its node: the node's own memory lies there, or (for a node that
+// stands alone) the bookkeeping that the C library's malloc keeps in front
+// of every block.
+void TreeNodePrivate::destroy(TreeNodePrivate *d)
+{
+    if (d == recordRoomBehind(d->q_ptr))
+        d->~TreeNodePrivate();
+    else
+        delete d;
+}
+
 // Through the model's own index() at each level, from the top down: a
 // subclass that replaces index() keeps its say over every index.
 QModelIndex TreeNodePrivate::indexTopDown() const
@@ -48,13 +109,28 @@ const TreeNode *TreeNodePrivate::topmostNode() const
 }
 
 // Depth first without recursion, so that a deep chain costs no stack.
+// The custom roles' properties of a node are followed while it stands in a
+// model's tree, by that model's resolver; without custom roles it has
+// nothing to do.
+static RolePropertyResolver *followingResolver(TreeModel *model)
+{
+    RolePropertyResolver *resolver = model ? &model->d_func()->roleProperties : nullptr;
+    return resolver && resolver->hasCustomRoles() ? resolver : nullptr;
+}
+
 void TreeNodePrivate::setModelOverSubtree(TreeModel *newModel)
 {
+    RolePropertyResolver *leaving = followingResolver(model);
+    RolePropertyResolver *entering = followingResolver(newModel);
     QVarLengthArray<TreeNodePrivate *, 64> pending{this};
     while (!pending.isEmpty()) {
         TreeNodePrivate *record = pending.back();
         pending.pop_back();
+        if (leaving)
+            leaving->detach(record->q_ptr);
         record->model = newModel;
+        if (entering)
+            entering->attach(record->q_ptr);
         for (TreeNode *child : std::as_const(record->children))
             pending.append(get(child));
     }
@@ -736,7 +812,9 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
     Nodes declared inside a TreeNode become its children (the default
     property childNodes), in the order of declaration. A node answers each of
     its model's custom roles from its own property of the same name until a
-    value is written for the role through the model:
+    value is written for the role through the model; while it does, every
+    change of that property (a declared property, an alias, a C++ property
+    with a change signal) is announced to the model's views:
 
     \qml
     TreeModel {
@@ -805,7 +883,7 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
     parent \a parent.
 */
 TreeNode::TreeNode(QObject *parent)
-    : TreeNode(parent, new TreeNodePrivate(this))
+    : TreeNode(parent, TreeNodePrivate::create(this))
 {
 }
 
@@ -817,6 +895,7 @@ TreeNode::TreeNode(QObject *parent, TreeNodePrivate *d)
     : QObject(parent)
     , d_record(d)
 {
+    TreeNodePrivate::forgetRoomFor(this);
 }
 
 /*!
@@ -827,8 +906,63 @@ TreeNode::TreeNode(QObject *parent, TreeNodePrivate *d)
 TreeNode::~TreeNode()
 {
     d_record->leaveTree();
-    delete d_record;
+    TreeNodePrivate::destroy(d_record);
     TreeNodePrivate::destroyDeepDescendants(this);
+}
+
+/*!
+    \internal
+    Allocates a node of \a size bytes, with room for its record when it has
+    the size of a TreeNode.
+*/
+void *TreeNode::operator new(std::size_t size)
+{
+    return allocateNode(size, nullptr);
+}
+
+/*!
+    \internal
+*/
+void *TreeNode::operator new(std::size_t size, const std::nothrow_t &nothrow) noexcept
+{
+    return allocateNode(size, &nothrow);
+}
+
+/*!
+    \internal
+*/
+void *TreeNode::operator new(std::size_t size, std::align_val_t alignment)
+{
+    return ::operator new(size, alignment);
+}
+
+/*!
+    \internal
+    Frees the memory of a node. A node's memory may come from this class's
+    operator new, with or without room for the record, or from whoever
+    constructed a subclass in memory of their own and deletes it here (the QML
+    engine does), so the size of the block is left to the allocator.
+*/
+void TreeNode::operator delete(void *memory) noexcept
+{
+    TreeNodePrivate::forgetRoomFor(static_cast<TreeNode *>(memory));
+    ::operator delete(memory);
+}
+
+/*!
+    \internal
+*/
+void TreeNode::operator delete(void *memory, std::align_val_t alignment) noexcept
+{
+    ::operator delete(memory, alignment);
+}
+
+/*!
+    \internal
+*/
+void TreeNode::operator delete(void *memory, const std::nothrow_t &) noexcept
+{
+    TreeNode::operator delete(memory);
 }
 
 /*!
@@ -913,6 +1047,11 @@ QModelIndex TreeNode::modelIndex() const
     above) without a stored value is answered by this node's property named
     like the role in its model's TreeModel::roleNames(); a detached node has
     no such names. Otherwise an unset role gives an invalid QVariant.
+
+    While the node stands in a model's tree, each emission of the change
+    signal of such a property makes the model emit
+    \l{QAbstractItemModel::}{dataChanged()} for this node and the role,
+    unless a value is stored for the role.
 */
 QVariant TreeNode::data(int role) const
 {
@@ -923,7 +1062,7 @@ QVariant TreeNode::data(int role) const
     const TreeModel *treeModel = d_record->model;
     if (!treeModel)
         return {};
-    return property(treeModel->roleNames().value(role).constData());
+    return treeModel->d_func()->roleProperties.read(this, role);
 }
 
 /*!

@@ -10,6 +10,9 @@
 #include <QtQml/qqmllist.h>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstddef>
+#include <new>
+
 namespace Pl {
 
 class TreeModel;
@@ -68,6 +71,20 @@ public:
     void clear();
     Q_INVOKABLE bool moveNode(qsizetype from, qsizetype to, qsizetype count = 1);
     bool moveNodes(qsizetype from, qsizetype count, TreeNode *destinationParent, qsizetype to);
+
+    // A node made with new gets its private record in the same block, which
+    // saves parent() a cache miss per call on a cold tree (see treenode.cpp);
+    // every other route keeps the record apart. The forms beside the plain
+    // one are declared because a class's own operator new hides the global
+    // ones.
+    static void *operator new(std::size_t size);
+    static void *operator new(std::size_t size, const std::nothrow_t &) noexcept;
+    static void *operator new(std::size_t size, std::align_val_t alignment);
+    static void *operator new(std::size_t, void *memory) noexcept { return memory; }
+    static void operator delete(void *memory) noexcept;
+    static void operator delete(void *memory, std::align_val_t alignment) noexcept;
+    static void operator delete(void *memory, const std::nothrow_t &) noexcept;
+    static void operator delete(void *, void *) noexcept { }
 
     TreeNodePrivate *d_func() { return d_record; }
     const TreeNodePrivate *d_func() const { return d_record; }

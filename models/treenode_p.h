@@ -18,13 +18,27 @@ namespace Pl {
 
 class TreeModel;
 
+// What parent() reads of a node, the first word of its record: for a node
+// allocated with its record, it shares a cache line with the node's own
+// pointer to the record. The role values follow, for data().
+struct TreeNodeUpLink
+{
+    TreeNode *parent = nullptr;
+};
+
 // The record is a role store rather than having one, so that the row hint
 // fills the four bytes behind the store's last word.
-class PLMODELS_EXPORT TreeNodePrivate : private RoleDataStore
+class PLMODELS_EXPORT TreeNodePrivate : public TreeNodeUpLink, private RoleDataStore
 {
 public:
     explicit TreeNodePrivate(TreeNode *q);
     ~TreeNodePrivate();
+
+    // The record of a new node, in the room its allocation left behind it
+    // where there is such room, and its end.
+    static TreeNodePrivate *create(TreeNode *q);
+    static void forgetRoomFor(const TreeNode *q);
+    static void destroy(TreeNodePrivate *d);
 
     // A model's root node stands in no child list, so its row hint is free
     // to mark it.
@@ -100,11 +114,8 @@ public:
     RoleDataStore &roleData() { return *this; }
     const RoleDataStore &roleData() const { return *this; }
 
-    // What parent(), data() and a row lookup read comes first, so that it
-    // shares cache lines with the node object allocated just before.
     // This node's row in its parent at the last lookup; verified before use.
     mutable int rowHint = 0;
-    TreeNode *parent = nullptr;
     // The model whose tree this node stands in, a root node's own model.
     TreeModel *model = nullptr;
     TreeNode *q_ptr;
@@ -133,6 +144,7 @@ private:
     static qsizetype &searchSpentIn(const TreeNodePrivate *list);
     QModelIndex indexTopDown() const;
     const TreeNode *topmostNode() const;
+    static void *recordRoomBehind(const TreeNode *q);
     void refreshRowHints(qsizetype first) const;
 };
 

@@ -9,6 +9,8 @@
 #include <QtTest/qtest.h>
 
 #include <functional>
+#include <memory>
+#include <new>
 
 using Pl::TreeModel;
 using Pl::TreeNode;
@@ -25,9 +27,69 @@ private Q_SLOTS:
     void modelDestructionSendsNothing();
     void modelDestructionDeletesOwnedNodes();
     void modelDestructionDetachesForeignNodes();
+    void nodeWorksWhereverItsMemoryComesFrom_data();
+    void nodeWorksWhereverItsMemoryComesFrom();
     void disposalSparesNodesThatStandElsewhere_data();
     void disposalSparesNodesThatStandElsewhere();
 };
+
+namespace {
+
+class SameSizeNode : public TreeNode
+{
+    Q_OBJECT
+};
+
+class LargerNode : public TreeNode
+{
+    Q_OBJECT
+public:
+    QByteArray extra = QByteArrayLiteral("extra");
+};
+
+class alignas(64) OverAlignedNode : public TreeNode
+{
+    Q_OBJECT
+};
+
+enum class Route { New, NewNothrow, SameSizeSubclass, LargerSubclass, OverAlignedSubclass, CallersBuffer };
+
+// Holds a node made through one route and ends it the way that route asks.
+class NodeHolder
+{
+public:
+    explicit NodeHolder(Route route)
+        : m_route(route)
+    {
+        switch (route) {
+        case Route::New: m_node = new TreeNode; break;
+        case Route::NewNothrow: m_node = new (std::nothrow) TreeNode; break;
+        case Route::SameSizeSubclass: m_node = new SameSizeNode; break;
+        case Route::LargerSubclass: m_node = new LargerNode; break;
+        case Route::OverAlignedSubclass: m_node = new OverAlignedNode; break;
+        case Route::CallersBuffer: m_node = new (&m_buffer) TreeNode; break;
+        }
+    }
+    ~NodeHolder() { destroy(); }
+    TreeNode *node() const { return m_node; }
+    void destroy()
+    {
+        if (m_route == Route::CallersBuffer && m_node)
+            std::destroy_at(m_node);
+        else
+            delete m_node;
+        m_node = nullptr;
+    }
+
+private:
+    Route m_route;
+    TreeNode *m_node = nullptr;
+    alignas(TreeNode) unsigned char m_buffer[sizeof(TreeNode) + 8];
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Route)
 
 void tst_TreeNodeLifetime::deletedNodeLeavesItsParent_data()
 {
@@ -134,6 +196,52 @@ void tst_TreeNodeLifetime::modelDestructionDetachesForeignNodes()
     QCOMPARE(outsider.parentNode(), nullptr);
     QCOMPARE(top.parentNode(), nullptr);
     QCOMPARE(top.model(), nullptr);
+}
+
+void tst_TreeNodeLifetime::nodeWorksWhereverItsMemoryComesFrom_data()
+{
+    QTest::addColumn<Route>("route");
+
+    QTest::newRow("new") << Route::New;
+    QTest::newRow("new (nothrow)") << Route::NewNothrow;
+    QTest::newRow("subclass of the same size") << Route::SameSizeSubclass;
+    QTest::newRow("larger subclass") << Route::LargerSubclass;
+    QTest::newRow("over-aligned subclass") << Route::OverAlignedSubclass;
+    QTest::newRow("placed in the caller's buffer") << Route::CallersBuffer;
+}
+
+void tst_TreeNodeLifetime::nodeWorksWhereverItsMemoryComesFrom()
+{
+    QFETCH(Route, route);
+    constexpr int labelRole = Qt::UserRole;
+    constexpr int noteRole = Qt::UserRole + 1;
+
+    TreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    NodeHolder holder(route);
+    TreeNode *node = holder.node();
+    QVERIFY(node);
+    QCOMPARE(quintptr(node) % alignof(decltype(*node)), quintptr(0));
+    if (route == Route::OverAlignedSubclass)
+        QCOMPARE(quintptr(node) % 64, quintptr(0));
+    node->setDisplayData(QStringLiteral("first"));
+    node->setData(QStringLiteral("label"), labelRole);
+    node->setData(7, noteRole);
+    model.rootNode()->insertNode(node, 0);
+    const QPointer<TreeNode> child = node->insertNodes(0, 1).constFirst();
+    child->setDisplayData(QStringLiteral("child"));
+
+    const QModelIndex index = model.index(0, 0);
+    QCOMPARE(model.node(index), node);
+    QCOMPARE(model.data(index, Qt::DisplayRole), QVariant(QStringLiteral("first")));
+    QCOMPARE(model.data(index, labelRole), QVariant(QStringLiteral("label")));
+    QCOMPARE(model.data(index, noteRole), QVariant(7));
+    QCOMPARE(model.parent(model.index(0, 0, index)), index);
+    QCOMPARE(node->model(), &model);
+
+    holder.destroy();
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(child.isNull());
 }
 
 using Disposal = std::function<void(TreeNode *parent, qsizetype row)>;

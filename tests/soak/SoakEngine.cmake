@@ -9,6 +9,7 @@ function(plmodels_add_soak_engine target)
         ${dir}/referencetree.h ${dir}/referencetree.cpp
         ${dir}/forestcheck.h ${dir}/forestcheck.cpp
         ${dir}/signalmirror.h ${dir}/signalmirror.cpp
+        ${dir}/rolechangelog.h ${dir}/rolechangelog.cpp
         ${dir}/modelwatch.h ${dir}/modelwatch.cpp
         ${dir}/sloteditwatch.h ${dir}/sloteditwatch.cpp
         ${dir}/argumentpicker.h ${dir}/argumentpicker.cpp

@@ -1,4 +1,5 @@
 #include "qmlsoak.h"
+#include "rolechangelog.h"
 #include "argumentpicker.h"
 #include "forestcheck.h"
 #include "modelwatch.h"
@@ -326,11 +327,22 @@ void QmlSoak::opWrite()
     const QVariant value = values[m_choices.below(property < 6 ? 7 : 4)];
     const char *propertyName = property < 6 ? roleProperties[property] : "tag";
     log(QStringLiteral("%1.%2 = %3").arg(name(node), QLatin1String(propertyName), describeValue(value)));
+    const bool changesTag = property == 6 && nodeOf(node)->property("tag") != value;
+    RoleChangeLog heard(*this);
+    heard.listen(m_model, m_modelId);
     call("write", {objectValue(node), QString::fromLatin1(propertyName), value});
-    if (property < 6)
+    if (property < 6) {
         m_reference.setData(node, property, value);
-    else
-        m_reference.setProperty(node, "tag", value);
+        return;
+    }
+    // The declared property "tag" announces each role of its name that stores
+    // no value; a write of the value it holds may announce or not.
+    const QStringList expected = RoleChangeLog::expected(m_reference, node, "tag");
+    m_reference.setProperty(node, "tag", value);
+    const QStringList announced = heard.take();
+    expect(announced == expected || (!changesTag && announced.isEmpty()),
+           QStringLiteral("the write announced [%1], not [%2]")
+               .arg(announced.join(QStringLiteral("; ")), expected.join(QStringLiteral("; "))));
 }
 
 void QmlSoak::opMake()

@@ -343,7 +343,8 @@ void ReferenceTree::setProperty(int node, const QByteArray &name, const QVariant
 }
 
 // The properties a node has: the six role properties, its child count, its
-// object name (never set here) and the dynamic properties set on it.
+// object name (kept with the dynamic properties) and the dynamic properties
+// set on it.
 QVariant ReferenceTree::property(int node, const QByteArray &name) const
 {
     static const QByteArrayList roleProperties = {"display",   "decoration", "edit",
@@ -354,7 +355,7 @@ QVariant ReferenceTree::property(int node, const QByteArray &name) const
     if (name == "childCount")
         return QVariant::fromValue(childCount(node));
     if (name == "objectName")
-        return QVariant(QString());
+        return m_nodes.at(node).dynamicProperties.value(name, QVariant(QString()));
     return m_nodes.at(node).dynamicProperties.value(name);
 }
 

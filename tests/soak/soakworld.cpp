@@ -1,4 +1,5 @@
 #include "soakworld.h"
+#include "rolechangelog.h"
 #include "argumentpicker.h"
 #include "choicesource.h"
 #include "derivedtreemodel.h"
@@ -478,6 +479,29 @@ void SoakWorld::opPropertyWrite()
         m_reference.setProperty(subject, property, value);
 }
 
+// objectName is a declared property with a change signal, which custom roles
+// can name: its model announces the change of each such role that stores no
+// value, once, and no other model hears of it.
+void SoakWorld::opRenameNode()
+{
+    const int subject = pickNode();
+    const QString objectName = QStringLiteral("o%1").arg(m_choices.below(3));
+    log(QStringLiteral("%1.setObjectName(\"%2\")").arg(name(subject), objectName));
+    const bool changes = real(subject)->objectName() != objectName;
+    RoleChangeLog heard(*this);
+    for (size_t model = 0; model < m_models.size(); ++model) {
+        if (m_models[model].model)
+            heard.listen(m_models[model].model, int(model));
+    }
+    real(subject)->setObjectName(objectName);
+    const QStringList expected =
+        changes ? RoleChangeLog::expected(m_reference, subject, "objectName") : QStringList();
+    m_reference.setProperty(subject, "objectName", objectName);
+    const QStringList announced = heard.take();
+    expect(announced == expected, QStringLiteral("setObjectName() announced [%1], not [%2]")
+                                      .arg(announced.join(QStringLiteral("; ")), expected.join(QStringLiteral("; "))));
+}
+
 // -- the model's interface ------------------------------------------------------
 
 void SoakWorld::opModelSetData()
@@ -722,7 +746,7 @@ void SoakWorld::opDeleteModel()
 int SoakWorld::chooseOp()
 {
     // Weights in the order of runOp()'s cases.
-    int weights[] = {10, 4, 4, 4, 4, 1, 8, 10, 8, 6, 3, 3, 3, 2, 3, 6, 1, 6, 2, 1, 4, 2, 6, 3, 3, 1, 1};
+    int weights[] = {10, 4, 4, 4, 4, 1, 8, 10, 8, 6, 3, 3, 3, 2, 3, 6, 1, 6, 2, 1, 4, 2, 6, 3, 3, 1, 1, 3};
     const int kindCount = int(sizeof(weights) / sizeof(*weights));
 
     const qsizetype population = m_alive.size();
@@ -797,7 +821,8 @@ void SoakWorld::runOp(int kind)
     case 23: return opDeleteNode();
     case 24: return opDeferredDeletions();
     case 25: return opNewModel();
-    default: return opDeleteModel();
+    case 26: return opDeleteModel();
+    default: return opRenameNode();
     }
 }
 

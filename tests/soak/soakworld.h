@@ -75,6 +75,7 @@ private:
     void opSetData();
     void opNamedSetter();
     void opPropertyWrite();
+    void opRenameNode();
     void opModelSetData();
     void opInsertRows();
     void opRemoveRows();
