@@ -154,7 +154,7 @@ ApplicationWindow {
         text: qsTr("Priority")
         shortcut: "Ctrl+P"
         onTriggered: {
-            const task = editor.currentNode()
+            const task = editor.currentNode() as Task
             if (task)
                 task.cyclePriority()
         }
