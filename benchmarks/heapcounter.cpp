@@ -5,6 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+// The counting replaces malloc() and its kin and forwards to glibc's own
+// entry points (__libc_malloc and friends), which no other C library
+// exports under those names. Elsewhere (macOS, Windows, musl) the program
+// builds without it and reports no heap figures: replacing the allocator
+// there would take a malloc zone or a hooked CRT heap, which this program
+// does without.
+#if defined(__GLIBC__)
 #include <malloc.h>
 
 extern "C" {
@@ -14,6 +21,7 @@ void *__libc_realloc(void *pointer, size_t size);
 void *__libc_memalign(size_t alignment, size_t size);
 void __libc_free(void *pointer);
 }
+#endif // __GLIBC__
 
 namespace {
 
@@ -22,6 +30,7 @@ std::atomic<std::int64_t> liveBytes{0};
 std::atomic<std::int64_t> liveBlocks{0};
 std::atomic<std::int64_t> allocations{0};
 
+#if defined(__GLIBC__)
 // A block costs what the allocator reserves for it: its usable size and the
 // chunk header in front of it.
 constexpr std::int64_t chunkHeader = sizeof(size_t);
@@ -45,6 +54,8 @@ void countRelease(void *pointer)
     liveBlocks.fetch_sub(1, std::memory_order_relaxed);
 }
 
+#endif // __GLIBC__
+
 std::int64_t statusField(const char *field)
 {
     FILE *status = std::fopen("/proc/self/status", "r");
@@ -65,6 +76,7 @@ std::int64_t statusField(const char *field)
 
 } // namespace
 
+#if defined(__GLIBC__)
 // The difference of two snapshots taken while counting is on is exact, also
 // for blocks born before counting began: a release subtracts the block's own
 // size.
@@ -123,6 +135,16 @@ int posix_memalign(void **result, size_t alignment, size_t size)
 }
 
 } // extern "C"
+#endif // __GLIBC__
+
+bool HeapCounter::isAvailable()
+{
+#if defined(__GLIBC__)
+    return true;
+#else
+    return false;
+#endif
+}
 
 void HeapCounter::setEnabled(bool enabled)
 {

@@ -17,10 +17,14 @@ public:
         std::int64_t allocations = 0;
     };
 
+    // Whether this build counts at all (only with glibc); otherwise every
+    // snapshot is zero.
+    static bool isAvailable();
     static void setEnabled(bool enabled);
     static Snapshot snapshot();
 
-    // Resident set size in bytes, and its peak since the last resetPeak().
+    // Resident set size in bytes, and its peak since the last resetPeak(),
+    // read from Linux's /proc (0 elsewhere).
     static std::int64_t residentBytes();
     static std::int64_t peakResidentBytes();
     static void resetPeak();

@@ -7,8 +7,10 @@
 #include <QtQml/qqmlcomponent.h>
 #include <QtQml/qqmlengine.h>
 
+#if defined(Q_OS_UNIX)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 MemoryReport::MemoryReport()
     : m_out(stdout)
@@ -20,6 +22,9 @@ void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &do
 {
     using Kind = Contender::Kind;
     using BuildStyle = Contender::BuildStyle;
+    if (!HeapCounter::isAvailable())
+        m_out << "This build counts no heap blocks (that needs glibc's malloc): bytes, blocks and "
+                 "allocations read 0.\n\n";
     m_out << "| built tree | size | bytes/node TreeModel | bytes/node QStandardItemModel | ratio "
              "| blocks/node kept | allocations/node made | peak RSS growth |\n"
           << "|---|---|--:|--:|--:|--:|--:|--:|\n";
@@ -60,6 +65,11 @@ void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &do
 template<typename Task>
 MemoryReport::Figures MemoryReport::inChild(Task task)
 {
+#if !defined(Q_OS_UNIX)
+    // No fork(): the measurements share this process, so a later one may
+    // reuse blocks that an earlier one freed.
+    return task();
+#else
     int channel[2];
     if (pipe(channel) != 0)
         return {};
@@ -77,6 +87,7 @@ MemoryReport::Figures MemoryReport::inChild(Task task)
     close(channel[0]);
     waitpid(child, nullptr, 0);
     return figures;
+#endif
 }
 
 // Counts what task() allocates and keeps; task answers the number of nodes.

@@ -12,7 +12,11 @@
 #include <cmath>
 #include <memory>
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#elif defined(__APPLE__)
+#include <malloc/malloc.h>
+#endif
 
 using Kind = Contender::Kind;
 using BuildStyle = Contender::BuildStyle;
@@ -551,7 +555,12 @@ Workload destroyWorkload(const TreeShape &shape)
         // until some later free or allocation; doing it here charges each
         // model for its own blocks instead of whichever run happens to
         // trigger it.
+#if defined(__GLIBC__)
         malloc_trim(0);
+#elif defined(__APPLE__)
+        malloc_zone_pressure_relief(nullptr, 0);
+#endif
+        // (Windows' heap merges free blocks when they are freed: nothing to do.)
         watch.stop();
         return Trial{watch.nanoseconds(), {}};
     };

@@ -42,8 +42,15 @@ if(TARGET PLModels_qml_plugin)
     file(RELATIVE_PATH plmodels_plugin_to_lib
         "/prefix/${plmodels_module_dir}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
     string(REGEX REPLACE "/$" "" plmodels_plugin_to_lib "${plmodels_plugin_to_lib}")
-    set_target_properties(PLModels_qml_plugin PROPERTIES
-        INSTALL_RPATH "$ORIGIN/${plmodels_plugin_to_lib}")
+    # Windows has no run path: there the DLL is found next to the
+    # application or on PATH.
+    if(APPLE)
+        set_target_properties(PLModels_qml_plugin PROPERTIES
+            INSTALL_RPATH "@loader_path/${plmodels_plugin_to_lib}")
+    elseif(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+        set_target_properties(PLModels_qml_plugin PROPERTIES
+            INSTALL_RPATH "$ORIGIN/${plmodels_plugin_to_lib}")
+    endif()
     get_target_property(plmodels_qml_build_dir PLModels QT_QML_MODULE_OUTPUT_DIRECTORY)
     install(TARGETS PLModels_qml_plugin
         EXPORT PLModelsTargets

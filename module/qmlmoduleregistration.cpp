@@ -53,4 +53,35 @@ public:
 
 Q_IMPORT_PLUGIN(PLModelsStaticPlugin)
 
+// Qt Core keeps the static plugin registered above until the process ends,
+// so the library must stay loaded as long. ELF builds get that from the link
+// option -z nodelete; Mach-O and PE have no such option, so there the library
+// pins itself as it loads.
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+
+namespace {
+
+[[maybe_unused]] const bool libraryPinned = [] {
+    HMODULE library = nullptr;
+    return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                              reinterpret_cast<LPCWSTR>(&moduleRegistration), &library) != 0;
+}();
+
+} // namespace
+#elif defined(Q_OS_DARWIN)
+#include <dlfcn.h>
+
+namespace {
+
+[[maybe_unused]] const bool libraryPinned = [] {
+    Dl_info info;
+    if (!dladdr(&moduleRegistration, &info) || !info.dli_fname)
+        return false;
+    return dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}();
+
+} // namespace
+#endif
+
 #include "qmlmoduleregistration.moc"

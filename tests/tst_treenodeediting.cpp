@@ -255,7 +255,7 @@ void tst_TreeNodeEditing::addMoveRows()
         qsizetype count;
     };
     for (const Refused &move : {Refused{"move count 0", 1, 0}, Refused{"move negative count", 1, -1},
-                                Refused{"move negative from", -1, 1}, Refused{"move past the end", 4, 2},
+                                Refused{"move negative from", -1, 1}, Refused{"move range past the end", 4, 2},
                                 Refused{"move huge count", 1, std::numeric_limits<qsizetype>::max()}}) {
         QTest::newRow(move.name) << five << moveNode(move.from, 0, move.count) << QVariant(false) << QVariant(false)
                                  << five << QStringList();

@@ -57,7 +57,7 @@ ApplicationWindow {
         shortcut: "Ctrl+O"
         onTriggered: {
             if (!window.openDialog) {
-                const dialog = openDialogComponent.createObject(window) as FileDialog
+                const dialog = openDialogComponent.createObject(window, { parentWindow: window }) as FileDialog
                 dialog.accepted.connect(() => {
                     window.statusText = editor.open(dialog.selectedFile) ? "" : TreeEditing.errorString
                 })
@@ -72,7 +72,7 @@ ApplicationWindow {
         shortcut: "Ctrl+S"
         onTriggered: {
             if (!window.saveDialog) {
-                const dialog = saveDialogComponent.createObject(window) as FileDialog
+                const dialog = saveDialogComponent.createObject(window, { parentWindow: window }) as FileDialog
                 dialog.accepted.connect(() => {
                     window.statusText = editor.save(dialog.selectedFile) ? "" : TreeEditing.errorString
                 })
@@ -81,7 +81,9 @@ ApplicationWindow {
             window.saveDialog.open()
         }
     }
-    // The dialogs are made when first needed.
+    // The dialogs are made when first needed, and are told their window: on
+    // Qt 6.8 and 6.11 (unlike 6.4), a dialog made with createObject(window)
+    // finds none itself and does not show.
     Component {
         id: openDialogComponent
         FileDialog {
@@ -152,7 +154,7 @@ ApplicationWindow {
         text: qsTr("Priority")
         shortcut: "Ctrl+P"
         onTriggered: {
-            const task = editor.currentNode()
+            const task = editor.currentNode() as Task
             if (task)
                 task.cyclePriority()
         }

@@ -14,7 +14,9 @@ TreeViewDelegate {
     // The task this row shows; the row writes its done flag and priority.
     readonly property Task task: TreeEditing.nodeAt(
         delegate.treeView.modelIndex(Qt.point(delegate.model.column, delegate.model.row))) as Task
-    readonly property bool editing: current && outline.editing
+    // Not "editing": from Qt 6.5 on, TreeViewDelegate has a FINAL property of
+    // that name for the view's own edit delegates.
+    readonly property bool editingTitle: current && outline.editing
     property TextField titleField: null
 
     // The title field holds the focus while the row is edited. The view
@@ -23,13 +25,13 @@ TreeViewDelegate {
     function focusTitleField() {
         if (!titleField)
             return
-        if (editing)
+        if (editingTitle)
             titleField.forceActiveFocus()
         else if (titleField.activeFocus)
             titleField.focus = false
     }
 
-    onEditingChanged: focusTitleField()
+    onEditingTitleChanged: focusTitleField()
     TableView.onReused: focusTitleField()
 
     // Ends editing, writing the new title when one is given.
@@ -55,7 +57,7 @@ TreeViewDelegate {
         }
         Label {
             Layout.fillWidth: true
-            visible: !delegate.editing
+            visible: !delegate.editingTitle
             text: delegate.model.display
             font.strikeout: delegate.model.done
             elide: Text.ElideRight
@@ -63,7 +65,7 @@ TreeViewDelegate {
         }
         TextField {
             Layout.fillWidth: true
-            visible: delegate.editing
+            visible: delegate.editingTitle
             Component.onCompleted: {
                 delegate.titleField = this
                 delegate.focusTitleField()
@@ -98,10 +100,14 @@ TreeViewDelegate {
 
     // A TreeView does not hand double clicks on to its delegates in Qt 6.4,
     // so two clicks within the double-click interval count as one here.
+    // The style hints are held as var: from Qt 6.8 on, Qt's type description
+    // gives Qt.styleHints as a plain QObject, so a linter knows none of its
+    // properties.
+    readonly property var styleHints: Qt.styleHints
     property double lastClickTime: 0
     onClicked: {
         const now = Date.now()
-        if (now - lastClickTime < Qt.styleHints.mouseDoubleClickInterval)
+        if (now - lastClickTime < styleHints.mouseDoubleClickInterval)
             outline.editing = true
         lastClickTime = now
     }

@@ -1,7 +1,7 @@
 # Runs qmllint over every QML file of the source tree, with the build tree's
-# QML import directory, and fails on any warning. Build trees inside the
-# source tree (directories holding a CMakeCache.txt) and hidden directories
-# are left out. The files are collected when the test runs, so new ones are
+# QML import directory, and fails on any warning, on every Qt version. Build
+# trees inside the source tree (directories holding a CMakeCache.txt) and
+# hidden directories are left out. The files are collected when the test runs, so new ones are
 # linted without a new configure.
 #   cmake -DQMLLINT=<qmllint> -DSOURCE_DIR=<dir> -DIMPORT_DIR=<dir> -P lintqml.cmake
 
@@ -26,8 +26,16 @@ foreach(file IN LISTS files)
     message(STATUS "qmllint ${shown}")
 endforeach()
 
+# From Qt 6.8 on, qmllint exits 0 on warnings unless it is given a limit;
+# Qt 6.4's has no such option and fails on any warning anyway.
+execute_process(COMMAND "${QMLLINT}" --help OUTPUT_VARIABLE help ERROR_QUIET)
+set(strict)
+if(help MATCHES "--max-warnings")
+    set(strict --max-warnings 0)
+endif()
+
 execute_process(
-    COMMAND "${QMLLINT}" -I "${IMPORT_DIR}" ${files}
+    COMMAND "${QMLLINT}" ${strict} -I "${IMPORT_DIR}" ${files}
     RESULT_VARIABLE result
 )
 if(NOT result EQUAL 0)

@@ -138,7 +138,8 @@ TestCase {
         Item {
             required property TreeNode node
             readonly property TreeInfo info: TreeEditing.info(node)
-            readonly property string state: info ? info.childCount + "/" + info.row + "/" + info.depth : ""
+            // Not "state", which Item has.
+            readonly property string counts: info ? info.childCount + "/" + info.row + "/" + info.depth : ""
 
             readonly property alias repeated: repeater.count
 
@@ -155,33 +156,33 @@ TestCase {
         const scene = makeScene()
         const a = createTemporaryObject(probeComponent, testCase, { node: scene.a })
         const b = createTemporaryObject(probeComponent, testCase, { node: scene.named("B") })
-        compare(a.state, "2/0/0")
-        compare(b.state, "0/1/0")
+        compare(a.counts, "2/0/0")
+        compare(b.counts, "0/1/0")
         compare(scene.a.liveCount, 2)
 
         scene.a.childNodes.push(scene.node("A3"))
-        compare(a.state, "3/0/0")
+        compare(a.counts, "3/0/0")
         compare(a.repeated, 3)
         compare(scene.a.liveCount, 3)
 
         scene.a.childNodes.length = 1
-        compare(a.state, "1/0/0")
+        compare(a.counts, "1/0/0")
         compare(a.repeated, 1)
 
         verify(scene.a.parentNode().moveNode(0, 2))
-        compare(a.state, "1/1/0")
-        compare(b.state, "0/0/0")
+        compare(a.counts, "1/1/0")
+        compare(b.counts, "0/0/0")
 
         scene.named("B").childNodes.push(scene.a)
-        compare(a.state, "1/0/1")
-        compare(b.state, "1/0/0")
+        compare(a.counts, "1/0/1")
+        compare(b.counts, "1/0/0")
         compare(b.repeated, 1)
 
         verify(TreeEditing.detach(scene.a))
-        compare(a.state, "1/-1/0")
-        compare(b.state, "0/0/0")
+        compare(a.counts, "1/-1/0")
+        compare(b.counts, "0/0/0")
         verify(TreeEditing.insert(scene.a, scene.treeModel, 0))
-        compare(a.state, "1/0/0")
+        compare(a.counts, "1/0/0")
         compare(TreeEditing.info(scene.a), a.info)
     }
 

@@ -7,7 +7,8 @@ import PLModelsTestSupport
 // bridge maps push() to append, length to count, reading an index to at,
 // writing an index to replace, shortening length to removeLast (lengthening
 // appends nulls, shortening to 0 clears) and assigning a list or a single
-// node to clear followed by one append per node.
+// node to clear followed by one append per node. Where Qt versions differ,
+// the tests say which does what (QtVersion).
 TestCase {
     id: testCase
     name: "ListProperties"
@@ -40,8 +41,8 @@ TestCase {
                 TreeNode {}
             }
 
-            function node(name: string) {
-                return nodeComponent.createObject(treeModel, { display: name })
+            function node(name: string): TreeNode {
+                return nodeComponent.createObject(treeModel, { display: name }) as TreeNode
             }
         }
     }
@@ -90,9 +91,15 @@ TestCase {
     }
 
     // A node that stands in a list already moves instead of standing in two;
-    // anything that is no node is ignored.
+    // anything that is no node is ignored. From Qt 6.6 on, push() warns whenever the list grows by fewer nodes
+    // than it was given: here for the move within the list, the null and
+    // the object that is no node.
     function test_pushOfANodeThatStandsElsewhere() {
         const f = makeFixture()
+        if (QtVersion.atLeast(6, 6)) {
+            for (let i = 0; i < 3; ++i)
+                ignoreWarning(/List didn't append all objects$/)
+        }
         f.a.childNodes.push(f.b)
         compare(f.watch.takeSignals(), ["move root 1..1 -> A 3"])
         f.a.childNodes.push(f.a.childNodes[0])
@@ -149,7 +156,20 @@ TestCase {
         compare(f.watch.describe(), "A(A1) B")
         tryVerify(() => second === null)
 
-        f.a.childNodes.length = 4
+        // Lengthening appends nulls, which the list refuses: Qt 6.4 and 6.5
+        // ignore them silently, Qt 6.6 and later throw.
+        let error = null
+        try {
+            f.a.childNodes.length = 4
+        } catch (e) {
+            error = e
+        }
+        if (QtVersion.atLeast(6, 6)) {
+            verify(error instanceof TypeError)
+            compare(error.message, "List doesn't append null objects")
+        } else {
+            compare(error, null)
+        }
         compare(f.a.childNodes.length, 1)
         compare(f.watch.takeSignals(), [])
 
@@ -189,6 +209,13 @@ TestCase {
 
         f.model.rootNodes = [a, first]
         compare(f.watch.takeSignals(), ["insert root 0..0", "insert root 1..1"])
+        compare(f.watch.describe(), "A(Z) A1")
+
+        // The very nodes the list holds, in its order: Qt 6.11 leaves the
+        // list alone, earlier versions clear it and append them again.
+        f.model.rootNodes = [a, first]
+        compare(f.watch.takeSignals(), QtVersion.atLeast(6, 11)
+                ? [] : ["remove root 0..1", "insert root 0..0", "insert root 1..1"])
         compare(f.watch.describe(), "A(Z) A1")
     }
 }

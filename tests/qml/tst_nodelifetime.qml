@@ -102,7 +102,7 @@ TestCase {
     // Both stand elsewhere by then and survive A.
     function test_outdentedNodesSurviveTheirRemovedOwner() {
         const f = makeFixture()
-        const task = taskComponent.createObject(f.a, { display: "T" })
+        const task = taskComponent.createObject(f.a, { display: "T" }) as TreeNode
         f.a.childNodes.push(task)
         const root = f.a.parentNode()
         for (const node of [task, f.a2]) {

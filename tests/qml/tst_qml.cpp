@@ -1,7 +1,7 @@
 // Runs the Qt Quick Test files tst_*.qml of this directory. They import
 // Pelorin.Models and Pelorin.Models.Editing through the libraries that this
-// program links, and PLModelsTestSupport (ModelWatch, NativeEdits) from this
-// program itself.
+// program links, and PLModelsTestSupport (ModelWatch, NativeEdits, QtVersion)
+// from this program itself.
 
 #include <treeinfo.h>
 

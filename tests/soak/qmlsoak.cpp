@@ -10,8 +10,12 @@
 
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qcoreevent.h>
+#include <QtCore/qlibraryinfo.h>
 #include <QtCore/qloggingcategory.h>
+#include <QtCore/qversionnumber.h>
 #include <QtQml/qqmlcomponent.h>
+
+#include <algorithm>
 
 using Pl::TreeModel;
 using Pl::TreeNode;
@@ -27,9 +31,16 @@ QmlSoak::QmlSoak(quint64 seed)
 {
     // The edits include requests the library refuses, each with a warning.
     QLoggingCategory::setFilterRules(QStringLiteral("pelorin.models.warning=false"));
+    // Every engine warning fails the soak or is one it expects; either way
+    // the failure report says what matters.
+    m_engine.setOutputWarningsToStandardError(false);
     QObject::connect(&m_engine, &QQmlEngine::warnings, &m_context, [this](const QList<QQmlError> &warnings) {
-        for (const QQmlError &warning : warnings)
-            expect(false, QStringLiteral("QML: ") + warning.toString());
+        for (const QQmlError &warning : warnings) {
+            if (!m_expectedWarning.isEmpty() && warning.description().endsWith(m_expectedWarning))
+                m_expectedWarning.clear();
+            else
+                expect(false, QStringLiteral("QML: ") + warning.toString());
+        }
     });
 }
 
@@ -61,6 +72,12 @@ void QmlSoak::expect(bool condition, const QString &problem)
 {
     if (!condition && m_failure.isEmpty())
         m_failure = problem;
+}
+
+// The next engine warning must end with ending, and is no failure.
+void QmlSoak::expectWarning(const QString &ending)
+{
+    m_expectedWarning = ending;
 }
 
 void QmlSoak::registerNode(int id, TreeNode *node)
@@ -117,12 +134,31 @@ bool QmlSoak::start(const QString &document)
 
 QVariant QmlSoak::call(const char *function, const QVariantList &arguments)
 {
+    // Q_ARG makes a QGenericArgument up to Qt 6.4 and a QMetaMethodArgument
+    // from Qt 6.5 on, so the arguments cannot be collected in an array of
+    // either: each count gets its own call.
+    const auto arg = [&arguments](qsizetype i) { return Q_ARG(QVariant, arguments.at(i)); };
+    QObject *document = m_document.get();
     QVariant result;
-    QGenericArgument args[4];
-    for (qsizetype i = 0; i < arguments.size(); ++i)
-        args[i] = Q_ARG(QVariant, arguments.at(i));
-    const bool called = QMetaObject::invokeMethod(m_document.get(), function, Q_RETURN_ARG(QVariant, result),
-                                                  args[0], args[1], args[2], args[3]);
+    const auto returned = Q_RETURN_ARG(QVariant, result);
+    bool called = false;
+    switch (arguments.size()) {
+    case 1:
+        called = QMetaObject::invokeMethod(document, function, returned, arg(0));
+        break;
+    case 2:
+        called = QMetaObject::invokeMethod(document, function, returned, arg(0), arg(1));
+        break;
+    case 3:
+        called = QMetaObject::invokeMethod(document, function, returned, arg(0), arg(1), arg(2));
+        break;
+    case 4:
+        called = QMetaObject::invokeMethod(document, function, returned, arg(0), arg(1), arg(2), arg(3));
+        break;
+    default:
+        expect(false, QStringLiteral("%1(): call() passes one to four arguments").arg(QLatin1String(function)));
+        return result;
+    }
     expect(called, QStringLiteral("the document has no function %1").arg(QLatin1String(function)));
     return result;
 }
@@ -168,8 +204,17 @@ void QmlSoak::opAppend()
     const int target = pickTarget(&list);
     const int node = pickArgument(target);
     log(QStringLiteral("%1.childNodes.push(%2)").arg(name(target), name(node)));
-    call("append", {list, objectValue(node)});
+    const qsizetype before = m_reference.childCount(target);
     m_reference.listAppend(target, node);
+    // From Qt 6.6 on, push() warns when the list grows by fewer nodes than
+    // it was given: a refused node, a null, a move within the same list.
+    const bool warns = m_reference.childCount(target) != before + 1
+            && QLibraryInfo::version() >= QVersionNumber(6, 6);
+    if (warns)
+        expectWarning(QStringLiteral("List didn't append all objects"));
+    call("append", {list, objectValue(node)});
+    expect(m_expectedWarning.isEmpty(), QStringLiteral("push() gave no warning for a node it did not append"));
+    m_expectedWarning.clear();
 }
 
 void QmlSoak::opReplace()
@@ -202,6 +247,14 @@ void QmlSoak::opAssign()
     }
     log(QStringLiteral("%1.childNodes = [%2]").arg(name(target), names.join(QStringLiteral(", "))));
     call("assign", {list, nodes});
+    // Qt 6.11 leaves a list alone that is assigned the very nodes it holds;
+    // Qt 6.8 and earlier clear it and append them again.
+    // (std::equal, as Qt 6.4's QList == hands memcmp() null for empty lists.)
+    const QList<int> &current = m_reference.children(target);
+    if (QLibraryInfo::version() >= QVersionNumber(6, 11) && ids.size() == current.size()
+        && std::equal(ids.cbegin(), ids.cend(), current.cbegin())) {
+        return;
+    }
     m_reference.takeOut(target, 0, -1);
     for (int node : std::as_const(ids))
         m_reference.listAppend(target, node);

@@ -47,6 +47,7 @@ private:
     QString name(int id) const;
     void log(const QString &operation);
     void expect(bool condition, const QString &problem);
+    void expectWarning(const QString &ending);
     void afterOperation();
 
     int pickNode();
@@ -78,6 +79,7 @@ private:
     QList<int> m_alive;
     QList<int> m_madeByScript;
     QObject m_context;
+    QString m_expectedWarning;
     QStringList m_log;
     QString m_failure;
     qint64 m_checks = 0;

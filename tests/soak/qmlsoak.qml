@@ -37,7 +37,7 @@ QtObject {
     // The nodes made with createObject(null) that stand in a tree are left
     // to the tree while the collector runs.
     function collectGarbage(kept) {
-        made = kept
+        made = copied(kept)
         let garbage = []
         for (let i = 0; i < 1000; ++i)
             garbage.push({ index: i })
@@ -45,7 +45,16 @@ QtObject {
         gc()
     }
     function remember(nodes) {
-        made = nodes
+        made = copied(nodes)
+    }
+    // On Qt 6.8 a list from C++ arrives as a sequence of QVariants, which
+    // keeps none of its objects alive for the collector: the nodes go into
+    // an array of their own.
+    function copied(nodes) {
+        const result = []
+        for (let i = 0; i < nodes.length; ++i)
+            result.push(nodes[i])
+        return result
     }
 
     function listOf(target) {
