@@ -11,6 +11,7 @@ function(plmodels_add_soak_engine target)
         ${dir}/signalmirror.h ${dir}/signalmirror.cpp
         ${dir}/modelwatch.h ${dir}/modelwatch.cpp
         ${dir}/argumentpicker.h ${dir}/argumentpicker.cpp
+        ${dir}/soaktally.h ${dir}/soaktally.cpp
         ${dir}/soakworld.h ${dir}/soakworld.cpp
         ${dir}/soakreport.h ${dir}/soakreport.cpp
         ${dir}/soakrun.h ${dir}/soakrun.cpp

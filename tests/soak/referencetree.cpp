@@ -6,6 +6,7 @@ int ReferenceTree::addNode(int owner)
     Node node;
     node.owner = owner;
     m_nodes.append(node);
+    ++m_changes;
     if (owner >= 0)
         m_nodes[owner].ownedNodes.append(id);
     return id;
@@ -84,6 +85,7 @@ bool ReferenceTree::insert(int parent, const QList<int> &nodes, qsizetype index)
 void ReferenceTree::place(int parent, const QList<int> &nodes, qsizetype row)
 {
     QList<int> &list = m_nodes[parent].children;
+    m_changes += nodes.isEmpty() ? 0 : 1;
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         list.insert(row + i, nodes.at(i));
         m_nodes[nodes.at(i)].parent = parent;
@@ -96,6 +98,7 @@ QList<int> ReferenceTree::detach(int parent, qsizetype index, qsizetype count)
     QList<int> &list = m_nodes[parent].children;
     const QList<int> taken = list.mid(index, count);
     list.remove(index, count);
+    m_changes += taken.isEmpty() ? 0 : 1;
     for (int node : taken) {
         m_nodes[node].parent = -1;
         if (model >= 0)
@@ -252,6 +255,7 @@ void ReferenceTree::destroyOne(int node)
         m_nodes[child].parent = -1;
     record.children.clear();
     record.alive = false;
+    ++m_changes;
 }
 
 bool ReferenceTree::setData(int node, int role, const QVariant &value)
@@ -261,10 +265,12 @@ bool ReferenceTree::setData(int node, int role, const QVariant &value)
             if (entry.second == value)
                 return false;
             entry.second = value;
+            ++m_changes;
             return true;
         }
     }
     m_nodes[node].roleData.append({role, value});
+    ++m_changes;
     return true;
 }
 
@@ -300,6 +306,7 @@ QVariant ReferenceTree::data(int node, int role) const
 
 void ReferenceTree::setProperty(int node, const QByteArray &name, const QVariant &value)
 {
+    ++m_changes;
     if (value.isValid())
         m_nodes[node].dynamicProperties.insert(name, value);
     else

@@ -42,6 +42,9 @@ public:
     int rootOf(int model) const { return m_models.at(model).root; }
     bool isModelAlive(int model) const { return m_models.at(model).alive; }
     int modelCount() const { return int(m_models.size()); }
+    // Counts the changes to the forest: an operation that leaves it as it
+    // was was refused or had nothing to do.
+    quint64 changes() const { return m_changes; }
 
     // Child-list editing, with the library's answers.
     bool insert(int parent, const QList<int> &nodes, qsizetype index);
@@ -64,7 +67,11 @@ public:
     QVariant data(int node, int role) const;
     QVariant storedData(int node, int role, bool *present = nullptr) const;
     void setProperty(int node, const QByteArray &name, const QVariant &value);
-    void setRoles(int model, const QByteArrayList &roles) { m_models[model].roles = roles; }
+    void setRoles(int model, const QByteArrayList &roles)
+    {
+        m_models[model].roles = roles;
+        ++m_changes;
+    }
     QByteArrayList roles(int model) const { return m_models.at(model).roles; }
 
     void watch(int node) { m_watched.append(node); }
@@ -102,6 +109,7 @@ private:
     QList<int> m_deferred;
     QList<Departure> m_departures;
     QList<int> m_watched;
+    quint64 m_changes = 0;
 };
 
 #endif // PLSOAK_REFERENCETREE_H

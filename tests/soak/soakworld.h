@@ -3,6 +3,7 @@
 
 #include "nodedirectory.h"
 #include "referencetree.h"
+#include "soaktally.h"
 
 #include <QtCore/qhash.h>
 #include <QtCore/qlist.h>
@@ -47,6 +48,8 @@ public:
     bool tearDown();
 
     QString failure() const { return m_failure; }
+    const SoakTally &tally() const { return m_tally; }
+    static const QList<const char *> &operationNames();
     const QStringList &operations() const { return m_log; }
     qint64 checks() const { return m_checks; }
     void setTrace(bool trace) { m_trace = trace; }
@@ -99,17 +102,23 @@ private:
 
     // Arguments.
     int pickNode();
+    int pickSubject();
+    int pickParentSubject();
+    int pickDetached();
+    int pickInsertable(int subject);
+    int pickDestination(int subject);
     int pickNonRoot();
     int pickArgument(int subject);
     int pickLiveModel();
     int pickNodeIn(int model);
     qsizetype pickIndex(qsizetype size);
     qsizetype pickCount(qsizetype available);
+    qsizetype pickBlock(qsizetype available);
     int pickModelRow(int size);
     int pickModelCount(int available);
     QVariant pickValue(int subject);
     int pickRole();
-    QModelIndex pickParentIndex(int model, int *node);
+    QModelIndex pickParentIndex(int model, int *node, bool withRows = false);
     QModelIndex indexFor(int model, int node) const;
     int pickList(QQmlListProperty<Pl::TreeNode> *list, QString *label);
 
@@ -123,6 +132,9 @@ private:
     void log(const QString &operation);
     void expect(bool condition, const QString &problem);
     void afterOperation();
+    void sampleTrees();
+    qsizetype attachedRows() const;
+    int depthBelow(int node) const;
     void verify();
     void deleteEverything();
 
@@ -137,6 +149,7 @@ private:
     QStringList m_log;
     QString m_failure;
     qint64 m_checks = 0;
+    SoakTally m_tally;
     bool m_trace = false;
 };
 
