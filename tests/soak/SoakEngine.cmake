@@ -10,9 +10,10 @@ function(plmodels_add_soak_engine target)
         ${dir}/forestcheck.h ${dir}/forestcheck.cpp
         ${dir}/signalmirror.h ${dir}/signalmirror.cpp
         ${dir}/modelwatch.h ${dir}/modelwatch.cpp
+        ${dir}/modelpool.h ${dir}/modelpool.cpp
         ${dir}/argumentpicker.h ${dir}/argumentpicker.cpp
         ${dir}/soaktally.h ${dir}/soaktally.cpp
-        ${dir}/soakworld.h ${dir}/soakworld.cpp
+        ${dir}/soakworld.h ${dir}/soakworld.cpp ${dir}/fuzzersettings.h ${dir}/recordingchoices.h
         ${dir}/soakreport.h ${dir}/soakreport.cpp
         ${dir}/soakrun.h ${dir}/soakrun.cpp
     )

@@ -1,5 +1,7 @@
 #include "referencetree.h"
 
+#include <algorithm>
+
 int ReferenceTree::addNode(int owner)
 {
     const int id = int(m_nodes.size());
@@ -7,6 +9,7 @@ int ReferenceTree::addNode(int owner)
     node.owner = owner;
     m_nodes.append(node);
     ++m_changes;
+    m_touched.append(id);
     if (owner >= 0)
         m_nodes[owner].ownedNodes.append(id);
     return id;
@@ -28,6 +31,7 @@ int ReferenceTree::addModel()
 void ReferenceTree::destroyModel(int model)
 {
     m_models[model].alive = false;
+    m_touchedEverything = true;
     destroy(m_models.at(model).root);
 }
 
@@ -86,6 +90,8 @@ void ReferenceTree::place(int parent, const QList<int> &nodes, qsizetype row)
 {
     QList<int> &list = m_nodes[parent].children;
     m_changes += nodes.isEmpty() ? 0 : 1;
+    m_touched.append(parent);
+    m_touched.append(nodes);
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         list.insert(row + i, nodes.at(i));
         m_nodes[nodes.at(i)].parent = parent;
@@ -99,6 +105,8 @@ QList<int> ReferenceTree::detach(int parent, qsizetype index, qsizetype count)
     const QList<int> taken = list.mid(index, count);
     list.remove(index, count);
     m_changes += taken.isEmpty() ? 0 : 1;
+    m_touched.append(parent);
+    m_touched.append(taken);
     for (int node : taken) {
         m_nodes[node].parent = -1;
         if (model >= 0)
@@ -151,6 +159,7 @@ bool ReferenceTree::move(int source, qsizetype from, qsizetype count, int destin
     if (model >= 0 && model == modelOf(destination)) {
         moving = m_nodes.at(source).children.mid(from, count);
         m_nodes[source].children.remove(from, count);
+        m_touched.append(source);
         for (int node : moving)
             m_nodes[node].parent = -1;
     } else {
@@ -169,6 +178,7 @@ bool ReferenceTree::moveWithinParent(int parent, qsizetype from, qsizetype count
     const qsizetype at = announced > from ? announced - count : announced;
     QList<int> &list = m_nodes[parent].children;
     const QList<int> moving = list.mid(from, count);
+    m_touched.append(parent);
     list.remove(from, count);
     place(parent, moving, at);
     return true;
@@ -244,6 +254,9 @@ void ReferenceTree::destroy(int node)
 void ReferenceTree::destroyOne(int node)
 {
     Node &record = m_nodes[node];
+    m_touched.append(node);
+    m_touched.append(record.parent);
+    m_touched.append(record.children);
     if (record.parent >= 0) {
         const int model = modelOf(node);
         if (model >= 0)
@@ -266,11 +279,13 @@ bool ReferenceTree::setData(int node, int role, const QVariant &value)
                 return false;
             entry.second = value;
             ++m_changes;
+            m_touched.append(node);
             return true;
         }
     }
     m_nodes[node].roleData.append({role, value});
     ++m_changes;
+    m_touched.append(node);
     return true;
 }
 
@@ -307,6 +322,7 @@ QVariant ReferenceTree::data(int node, int role) const
 void ReferenceTree::setProperty(int node, const QByteArray &name, const QVariant &value)
 {
     ++m_changes;
+    m_touched.append(node);
     if (value.isValid())
         m_nodes[node].dynamicProperties.insert(name, value);
     else
@@ -341,4 +357,15 @@ void ReferenceTree::noteDeparture(int node, int model)
 QList<ReferenceTree::Departure> ReferenceTree::takeDepartures()
 {
     return std::exchange(m_departures, {});
+}
+
+QList<int> ReferenceTree::takeTouched()
+{
+    m_touchedEverything = false;
+    QList<int> touched = std::exchange(m_touched, {});
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    if (!touched.isEmpty() && touched.first() < 0)
+        touched.removeFirst();
+    return touched;
 }

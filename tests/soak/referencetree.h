@@ -45,6 +45,10 @@ public:
     // Counts the changes to the forest: an operation that leaves it as it
     // was was refused or had nothing to do.
     quint64 changes() const { return m_changes; }
+    // The nodes whose parent, child list, values or liveness changed since
+    // the last call; a change of a model's role names touches every node.
+    QList<int> takeTouched();
+    bool touchedEverything() const { return m_touchedEverything; }
 
     // Child-list editing, with the library's answers.
     bool insert(int parent, const QList<int> &nodes, qsizetype index);
@@ -66,11 +70,17 @@ public:
     bool setData(int node, int role, const QVariant &value);
     QVariant data(int node, int role) const;
     QVariant storedData(int node, int role, bool *present = nullptr) const;
+    // Whether a value or a dynamic property was ever written to node.
+    bool hasValues(int node) const
+    {
+        return !m_nodes.at(node).roleData.isEmpty() || !m_nodes.at(node).dynamicProperties.isEmpty();
+    }
     void setProperty(int node, const QByteArray &name, const QVariant &value);
     void setRoles(int model, const QByteArrayList &roles)
     {
         m_models[model].roles = roles;
         ++m_changes;
+        m_touchedEverything = true;
     }
     QByteArrayList roles(int model) const { return m_models.at(model).roles; }
 
@@ -110,6 +120,8 @@ private:
     QList<Departure> m_departures;
     QList<int> m_watched;
     quint64 m_changes = 0;
+    QList<int> m_touched;
+    bool m_touchedEverything = false;
 };
 
 #endif // PLSOAK_REFERENCETREE_H

@@ -16,6 +16,7 @@ public:
 
     qint64 operations() const;
     qint64 carriedOut() const;
+    qint64 carriedOut(int kind) const { return kind < m_counts.size() ? m_counts.at(kind).carriedOut : 0; }
 
     // The tree figures and one line per kind of operation, named by names.
     QString report(const QList<const char *> &names) const;

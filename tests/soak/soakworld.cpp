@@ -1,7 +1,6 @@
 #include "soakworld.h"
 #include "argumentpicker.h"
 #include "choicesource.h"
-#include "derivedtreemodel.h"
 #include "forestcheck.h"
 #include "modelwatch.h"
 #include "variantcompare.h"
@@ -771,14 +770,11 @@ void SoakWorld::opDeferredDeletions()
 int SoakWorld::addModel()
 {
     const bool derived = m_choices.chance(50);
-    TreeModel *model = derived ? new DerivedTreeModel : new TreeModel;
     const int id = m_reference.addModel();
     log(QStringLiteral("new model%1%2").arg(id).arg(derived ? QStringLiteral(" (a derived class)") : QString()));
-    registerNode(m_reference.rootOf(id), model->rootNode());
-    ModelSlot slot;
-    slot.model = model;
-    slot.watch = std::make_unique<ModelWatch>(model, id, m_reference.rootOf(id), *this);
-    m_models.push_back(std::move(slot));
+    ModelPool &pool = m_pool ? *m_pool : m_ownPool;
+    m_models.push_back(pool.take(derived, id, m_reference.rootOf(id), *this));
+    registerNode(m_reference.rootOf(id), m_models.back().model->rootNode());
     return id;
 }
 
@@ -796,6 +792,41 @@ void SoakWorld::deleteModel(int model)
     delete std::exchange(slot.model, nullptr);
     m_reference.destroyModel(model);
     slot.watch.reset();
+}
+
+// Empties a model for the next soak: its rows are taken out, the nodes it
+// owns deleted and its custom roles dropped. A model whose root node holds
+// values is deleted instead; false when a check failed.
+bool SoakWorld::returnModel(int model)
+{
+    ModelSlot &slot = m_models[size_t(model)];
+    const int root = m_reference.rootOf(model);
+    log(QStringLiteral("model%1 goes back to the pool: clear it, drop its roles, delete the nodes it owns").arg(model));
+    slot.model->rootNode()->clear();
+    m_reference.takeOut(root, 0, -1);
+    slot.model->setRoles({});
+    m_reference.setRoles(model, {});
+    for (int id = 0; id < m_reference.nodeCount(); ++id) {
+        if (m_reference.isAlive(id) && m_reference.owner(id) == root) {
+            delete real(id);
+            m_reference.destroy(id);
+        }
+    }
+    afterOperation();
+    if (!m_failure.isEmpty())
+        return false;
+    if (m_reference.hasValues(root)) {
+        deleteModel(model);
+        afterOperation();
+        return true;
+    }
+    for (int node : slot.watch->trackedNodes())
+        m_reference.unwatch(node);
+    m_ids.remove(slot.model->rootNode());
+    m_real[root] = nullptr;
+    m_reference.destroyModel(model);
+    m_pool->give(std::exchange(slot, ModelSlot()));
+    return true;
 }
 
 void SoakWorld::opDeleteModel()
@@ -903,7 +934,8 @@ bool SoakWorld::populate()
         addModel();
         afterOperation();
     }
-    for (int i = 0; i < m_limits.nodes / 2 && m_failure.isEmpty(); ++i) {
+    const int initialNodes = m_limits.initialNodes >= 0 ? m_limits.initialNodes : m_limits.nodes / 2;
+    for (int i = 0; i < initialNodes && m_failure.isEmpty(); ++i) {
         const int node = newNode(m_choices.chance(50) ? -1 : pickNode(), false);
         afterOperation();
         const int parent = pickSubject();
@@ -935,7 +967,14 @@ void SoakWorld::afterOperation()
     m_alive.removeIf([this](int id) { return !m_reference.isAlive(id); });
     if (m_trace)
         std::fprintf(stderr, "        %s\n", qPrintable(describeForest()));
-    verify();
+    const bool everything = m_reference.touchedEverything();
+    const QList<int> touched = m_reference.takeTouched();
+    if (everything || ++m_sinceFullCheck >= m_fullCheckInterval) {
+        m_sinceFullCheck = 0;
+        verify();
+    } else {
+        verifyTouched(touched);
+    }
     for (ModelSlot &slot : m_models) {
         if (!slot.watch)
             continue;
@@ -983,6 +1022,43 @@ int SoakWorld::depthBelow(int node) const
     return depth;
 }
 
+// The touched nodes with their subtrees (whose model may have changed with
+// them), and the rows under them and their parents in each model.
+void SoakWorld::verifyTouched(const QList<int> &touched)
+{
+    if (!m_failure.isEmpty())
+        return;
+    const ForestCheck check(m_reference, *this);
+    m_failure = check.liveness();
+    QList<int> nodes;
+    for (int id : touched) {
+        if (m_reference.isAlive(id))
+            collectSubtree(id, &nodes);
+    }
+    for (int id : std::as_const(nodes)) {
+        if (!m_failure.isEmpty())
+            return;
+        const int model = m_reference.modelOf(id);
+        m_failure = check.node(id, model >= 0 ? m_models.at(size_t(model)).model : nullptr);
+        ++m_checks;
+    }
+    for (const ModelSlot &slot : m_models) {
+        if (!m_failure.isEmpty())
+            return;
+        if (slot.watch) {
+            slot.watch->settleFilterProxy();
+            m_failure = slot.watch->verifyTouched(m_reference, touched, &m_checks);
+        }
+    }
+}
+
+void SoakWorld::collectSubtree(int node, QList<int> *nodes) const
+{
+    nodes->append(node);
+    for (int child : m_reference.children(node))
+        collectSubtree(child, nodes);
+}
+
 void SoakWorld::verify()
 {
     if (!m_failure.isEmpty())
@@ -1009,8 +1085,10 @@ void SoakWorld::verify()
 bool SoakWorld::tearDown()
 {
     sampleTrees();
+    m_fullCheckInterval = 1;
+    verify();
     for (size_t model = 0; model < m_models.size() && m_failure.isEmpty(); ++model) {
-        if (m_models.at(model).model) {
+        if (m_models.at(model).model && !(m_pool && returnModel(int(model)))) {
             deleteModel(int(model));
             afterOperation();
         }

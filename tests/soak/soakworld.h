@@ -1,6 +1,7 @@
 #ifndef PLSOAK_SOAKWORLD_H
 #define PLSOAK_SOAKWORLD_H
 
+#include "modelpool.h"
 #include "nodedirectory.h"
 #include "referencetree.h"
 #include "soaktally.h"
@@ -35,6 +36,8 @@ public:
     {
         int models = 3;
         int nodes = 40;
+        // Nodes made and inserted before the first operation; -1 for half of nodes.
+        int initialNodes = -1;
     };
 
     SoakWorld(ChoiceSource &choices, const Limits &limits);
@@ -53,16 +56,18 @@ public:
     const QStringList &operations() const { return m_log; }
     qint64 checks() const { return m_checks; }
     void setTrace(bool trace) { m_trace = trace; }
+    // Checks the whole forest after every operations-th operation and at the
+    // end, and after the others only what the operation touched; the
+    // default 1 checks everything every time.
+    void setFullCheckInterval(int operations) { m_fullCheckInterval = qMax(1, operations); }
+    // Takes the models from pool and gives the clean ones back at the end.
+    void setModelPool(ModelPool *pool) { m_pool = pool; }
 
     int idOf(const Pl::TreeNode *node) const override { return m_ids.value(node, -1); }
     Pl::TreeNode *nodeOf(int id) const override;
 
 private:
-    struct ModelSlot
-    {
-        Pl::TreeModel *model = nullptr;
-        std::unique_ptr<ModelWatch> watch;
-    };
+    using ModelSlot = ModelPool::Entry;
     // Operations: each picks its arguments, logs itself, runs on the real
     // forest and applies its expected effect to the reference.
     void opInsertNode();
@@ -97,6 +102,7 @@ private:
     int newNode(int owner, bool ownedByModel);
     int addModel();
     void deleteModel(int model);
+    bool returnModel(int model);
     int chooseOp();
     void runOp(int kind);
 
@@ -136,6 +142,8 @@ private:
     qsizetype attachedRows() const;
     int depthBelow(int node) const;
     void verify();
+    void verifyTouched(const QList<int> &touched);
+    void collectSubtree(int node, QList<int> *nodes) const;
     void deleteEverything();
 
     ChoiceSource &m_choices;
@@ -151,6 +159,10 @@ private:
     qint64 m_checks = 0;
     SoakTally m_tally;
     bool m_trace = false;
+    int m_fullCheckInterval = 1;
+    ModelPool m_ownPool;
+    ModelPool *m_pool = nullptr;
+    int m_sinceFullCheck = 0;
 };
 
 #endif // PLSOAK_SOAKWORLD_H
