@@ -35,6 +35,11 @@ public:
     // number in order of creation. Returns the number of nodes made.
     virtual qsizetype build(const QList<int> &fanOuts, BuildStyle style) = 0;
 
+    // Appends to the top level a chain of depth nodes, one node at a time:
+    // each is made, given its display value and appended under the one made
+    // before. Tears down without recursion, however deep.
+    virtual void buildChain(int depth) = 0;
+
     virtual void moveRows(const QModelIndex &sourceParent, int row, int count,
                           const QModelIndex &destinationParent, int destinationRow) = 0;
 

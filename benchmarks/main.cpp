@@ -6,12 +6,15 @@
 #include "workloadsuite.h"
 
 #include <QtCore/qcommandlineparser.h>
-#include <QtCore/qcoreapplication.h>
 #include <QtCore/qtextstream.h>
+#include <QtGui/qguiapplication.h>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    // The TreeView workloads render offscreen unless a platform is chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Runs Pl::TreeModel and QStandardItemModel on the same workloads and prints the "
@@ -26,6 +29,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(QStringLiteral("only"),
                                   QStringLiteral("Runs the workloads whose name holds text."),
                                   QStringLiteral("text"));
+    const QCommandLineOption except(QStringLiteral("except"),
+                                    QStringLiteral("Leaves out the workloads whose name holds text."),
+                                    QStringLiteral("text"));
     const QCommandLineOption callgrind(
         QStringLiteral("callgrind"),
         QStringLiteral("Runs each workload once per model, for valgrind --tool=callgrind "
@@ -35,7 +41,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption indexHash(
         QStringLiteral("index-hash"),
         QStringLiteral("Reports how QModelIndex hashes of each model spread over QHash buckets."));
-    parser.addOptions({repeat, scale, only, callgrind, memory, indexHash});
+    parser.addOptions({repeat, scale, only, except, callgrind, memory, indexHash});
     parser.process(application);
 
     const Sizes sizes = Sizes().scaled(parser.value(scale).toDouble());
@@ -54,6 +60,12 @@ int main(int argc, char *argv[])
         const QString text = parser.value(only);
         workloads.removeIf([&text](const Workload &workload) {
             return !workload.name.contains(text, Qt::CaseInsensitive);
+        });
+    }
+    if (parser.isSet(except)) {
+        const QString text = parser.value(except);
+        workloads.removeIf([&text](const Workload &workload) {
+            return workload.name.contains(text, Qt::CaseInsensitive);
         });
     }
     BenchmarkRunner::Options options;

@@ -23,5 +23,11 @@ Sizes Sizes::scaled(double factor) const
     sizes.editOperations = scale(editOperations, factor, 4);
     sizes.qmlNodes = scale(qmlNodes, factor, 10);
     sizes.shiftEdits = scale(shiftEdits, std::sqrt(factor), 2);
+    for (int &depth : sizes.chainBuildDepths)
+        depth = scale(depth, factor, 2);
+    sizes.siblingsBuilt = scale(siblingsBuilt, factor, 2);
+    sizes.treeViewTop = scale(treeViewTop, std::sqrt(factor), 2);
+    sizes.treeViewChildren = scale(treeViewChildren, std::sqrt(factor), 1);
+    sizes.treeViewEdits = scale(treeViewEdits, std::sqrt(factor), 2);
     return sizes;
 }

@@ -20,6 +20,11 @@ struct Sizes
     int persistentIndexes = 16;
     int shiftEdits = 200;
     int qmlNodes = 10000;
+    QList<int> chainBuildDepths{10000, 30000, 100000};
+    int siblingsBuilt = 100000;
+    int treeViewTop = 1000;
+    int treeViewChildren = 99;
+    int treeViewEdits = 10;
 
     Sizes scaled(double factor) const;
 };

@@ -63,6 +63,29 @@ void StandardModelContender::buildOneByOne(QStandardItem *parent, const QList<in
     }
 }
 
+void StandardModelContender::buildChain(int depth)
+{
+    QStandardItem *parent = m_model->invisibleRootItem();
+    for (int level = 0; level < depth; ++level) {
+        auto *item = new QStandardItem;
+        item->setData(m_made++, Qt::DisplayRole);
+        parent->appendRow(item);
+        m_chain.append(item);
+        parent = item;
+    }
+}
+
+// An item deletes its children recursively: a deep chain is taken apart from
+// the bottom up first.
+void StandardModelContender::dismantleChain()
+{
+    while (!m_chain.isEmpty()) {
+        QStandardItem *item = m_chain.takeLast();
+        QStandardItem *parent = item->parent() ? item->parent() : m_model->invisibleRootItem();
+        parent->removeRow(item->row());
+    }
+}
+
 // No moveRows here: the rows are taken out and inserted again, which loses
 // the persistent indexes on them.
 void StandardModelContender::moveRows(const QModelIndex &sourceParent, int row, int count,
@@ -94,6 +117,8 @@ void StandardModelContender::provideLabelsFromProperty()
 
 void StandardModelContender::destroyModel()
 {
+    if (m_model)
+        dismantleChain();
     delete m_model;
     m_model = nullptr;
 }

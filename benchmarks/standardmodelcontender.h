@@ -14,6 +14,7 @@ public:
 
     QAbstractItemModel *model() const override;
     qsizetype build(const QList<int> &fanOuts, BuildStyle style) override;
+    void buildChain(int depth) override;
     void moveRows(const QModelIndex &sourceParent, int row, int count,
                   const QModelIndex &destinationParent, int destinationRow) override;
     void provideLabelsFromProperty() override;
@@ -24,8 +25,11 @@ private:
     void buildBulk(QStandardItem *parent, const QList<int> &fanOuts, qsizetype level);
     void buildOneByOne(QStandardItem *parent, const QList<int> &fanOuts, qsizetype level);
 
+    void dismantleChain();
+
     QStandardItemModel *m_model;
     int m_made = 0;
+    QList<QStandardItem *> m_chain;
 };
 
 #endif // PLBENCH_STANDARDMODELCONTENDER_H

@@ -52,6 +52,20 @@ void TreeModelContender::buildOneByOne(Pl::TreeNode *parent, const QList<int> &f
     }
 }
 
+// Every node of the chain is a QObject child of the root node, so that
+// destroying the model deletes them one after the other, not nested.
+void TreeModelContender::buildChain(int depth)
+{
+    Pl::TreeNode *root = m_model->rootNode();
+    Pl::TreeNode *parent = root;
+    for (int level = 0; level < depth; ++level) {
+        auto *node = new Pl::TreeNode(root);
+        node->setDisplayData(m_made++);
+        parent->insertNode(node, -1);
+        parent = node;
+    }
+}
+
 void TreeModelContender::moveRows(const QModelIndex &sourceParent, int row, int count,
                                   const QModelIndex &destinationParent, int destinationRow)
 {

@@ -16,6 +16,7 @@ public:
 
     QAbstractItemModel *model() const override;
     qsizetype build(const QList<int> &fanOuts, BuildStyle style) override;
+    void buildChain(int depth) override;
     void moveRows(const QModelIndex &sourceParent, int row, int count,
                   const QModelIndex &destinationParent, int destinationRow) override;
     void provideLabelsFromProperty() override;

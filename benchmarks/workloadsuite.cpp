@@ -1,5 +1,6 @@
 #include "workloadsuite.h"
 #include "qmltreedocument.h"
+#include "treeviewworkload.h"
 #include "stopwatch.h"
 
 #include <QtCore/qlocale.h>
@@ -22,6 +23,7 @@ namespace {
 volatile qint64 sink = 0;
 
 constexpr int labelRole = Qt::UserRole + 1;
+constexpr int noteRole = Qt::UserRole + 2;
 
 QList<QModelIndex> collectIndexes(const QAbstractItemModel *model)
 {
@@ -138,11 +140,20 @@ void readRole(QAbstractItemModel *model, const QList<QModelIndex> &indexes, int 
     sink = sink + sum;
 }
 
+// Stored after the tree was built, beside the display value every node has.
 void storeLabels(Contender *contender)
 {
     QAbstractItemModel *model = contender->model();
     for (const QModelIndex &index : collectIndexes(model))
         model->setData(index, model->data(index, Qt::DisplayRole), labelRole);
+}
+
+void storeLabelsAndNotes(Contender *contender)
+{
+    storeLabels(contender);
+    QAbstractItemModel *model = contender->model();
+    for (const QModelIndex &index : collectIndexes(model))
+        model->setData(index, -model->data(index, Qt::DisplayRole).toInt(), noteRole);
 }
 
 QList<Workload> readWorkloads(const TreeShape &shape)
@@ -154,9 +165,15 @@ QList<Workload> readWorkloads(const TreeShape &shape)
             readRole(model, indexes, Qt::DisplayRole);
         }));
     workloads.append(everyIndexWorkload(
-        QStringLiteral("data(), custom role stored"), shape, storeLabels,
+        QStringLiteral("data(), custom role, two roles stored"), shape, storeLabels,
         [](QAbstractItemModel *model, const QList<QModelIndex> &indexes) {
             readRole(model, indexes, labelRole);
+        }));
+    workloads.append(everyIndexWorkload(
+        QStringLiteral("data(), custom role, three roles stored"), shape,
+        storeLabelsAndNotes,
+        [](QAbstractItemModel *model, const QList<QModelIndex> &indexes) {
+            readRole(model, indexes, noteRole);
         }));
     workloads.append(everyIndexWorkload(
         QStringLiteral("data(), custom role from a node property (QStandardItemModel: stored)"),
@@ -202,6 +219,41 @@ Workload parentAcrossLevel(int width, int calls)
         for (int round = 0; round < rounds; ++round) {
             for (const QModelIndex &child : std::as_const(children))
                 sum += model->parent(child).row();
+        }
+        watch.stop();
+        sink = sink + sum;
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+// The order a view or a proxy walks a tree in: a row, then its child, then
+// the next row, so that no two calls in a row share a parent.
+Workload parentInTraversalOrder(int width, int calls)
+{
+    const int rounds = std::max(1, calls / (2 * width));
+    Workload workload;
+    workload.name = QStringLiteral("parent() of every index in traversal order, one child per row");
+    workload.size = QStringLiteral("%1 wide").arg(countText(width));
+    workload.unit = QStringLiteral("call");
+    workload.units = double(rounds) * 2 * width;
+    workload.series = workload.name;
+    workload.seriesX = width;
+    workload.run = [width, rounds](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, {width, 1});
+        const QAbstractItemModel *model = contender->model();
+        QList<QModelIndex> indexes;
+        for (int row = 0; row < width; ++row) {
+            const QModelIndex index = model->index(row, 0);
+            indexes.append(index);
+            indexes.append(model->index(0, 0, index));
+        }
+        qint64 sum = 0;
+        Stopwatch watch;
+        watch.start();
+        for (int round = 0; round < rounds; ++round) {
+            for (const QModelIndex &index : std::as_const(indexes))
+                sum += model->parent(index).row();
         }
         watch.stop();
         sink = sink + sum;
@@ -290,6 +342,28 @@ Workload parentAlongChain(int depth, int calls)
         }
         watch.stop();
         sink = sink + sum;
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
+// Appending at the bottom of a chain is where finding the model by climbing
+// to the root would cost the depth.
+Workload buildChainWorkload(int depth)
+{
+    Workload workload;
+    workload.name = QStringLiteral("build a chain, one node at a time");
+    workload.size = QStringLiteral("%1 deep").arg(countText(depth));
+    workload.unit = QStringLiteral("node");
+    workload.units = depth;
+    workload.series = workload.name;
+    workload.seriesX = depth;
+    workload.run = [depth](Kind kind) {
+        std::unique_ptr<Contender> contender = Contender::make(kind);
+        Stopwatch watch;
+        watch.start();
+        contender->buildChain(depth);
+        watch.stop();
         return Trial{watch.nanoseconds(), {}};
     };
     return workload;
@@ -582,11 +656,18 @@ QList<Workload> workloadSuite(const Sizes &sizes)
     for (int width : sizes.levelWidths)
         workloads.append(parentAcrossLevel(width, sizes.callsPerPoint));
     for (int width : sizes.levelWidths)
+        workloads.append(parentInTraversalOrder(width, sizes.callsPerPoint));
+    for (int width : sizes.levelWidths)
         workloads.append(indexAcrossLevel(width, sizes.callsPerPoint));
     for (int depth : sizes.chainDepths)
         workloads.append(parentDownChain(depth, sizes.callsPerPoint / 10));
     for (int depth : sizes.chainDepths)
         workloads.append(parentAlongChain(depth, sizes.callsPerPoint / 10));
+    for (int depth : sizes.chainBuildDepths)
+        workloads.append(buildChainWorkload(depth));
+    workloads.append(buildWorkload(
+        {QStringLiteral("%1 siblings").arg(countText(sizes.siblingsBuilt)), {sizes.siblingsBuilt}},
+        BuildStyle::OneByOne));
     for (bool withProxy : {true, false}) {
         for (Edit edit : {Edit::RemoveInsert, Edit::MoveWithin, Edit::MoveAcross})
             workloads.append(editWorkload(edit, withProxy, sizes));
@@ -594,6 +675,8 @@ QList<Workload> workloadSuite(const Sizes &sizes)
     workloads.append(shiftedRowsWorkload(sizes.wideLevel, sizes.shiftEdits));
     workloads.append(shiftedLevelWorkload(sizes.wideLevel, sizes.wideLevel / 100));
     workloads.append(destroyWorkload(grid));
+    for (bool insert : {true, false})
+        workloads.append(treeViewEditWorkload(insert, sizes));
     const QmlTreeDocument document = qmlTreeDocument(sizes);
     workloads.append(qmlLoadWorkload(document));
     workloads.append(qmlCreateWorkload(document));

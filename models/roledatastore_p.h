@@ -13,6 +13,7 @@
 #include <QtCore/qlist.h>
 #include <QtCore/qvariant.h>
 
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -23,16 +24,21 @@ namespace Pl {
 // on, all of them move to a flat list of (role, value) pairs searched
 // linearly, which beats a hash for a handful of roles both in speed and in
 // memory. An empty store allocates nothing.
+//
+// One word says what the store holds: the role of the inline value, or one of
+// two marks for none and for the list. A role that happens to equal a mark
+// goes to the list. The store ends on that word, so that its owner can pack
+// four bytes behind it.
 class RoleDataStore
 {
 public:
     RoleDataStore() noexcept { }
     ~RoleDataStore()
     {
-        if (m_size == 1)
-            std::destroy_at(&m_single);
-        else if (m_size > 1)
+        if (m_role == manyRoles)
             std::destroy_at(&m_entries);
+        else if (m_role != noRole)
+            std::destroy_at(&m_single);
     }
     RoleDataStore(const RoleDataStore &) = delete;
     RoleDataStore &operator=(const RoleDataStore &) = delete;
@@ -46,9 +52,9 @@ public:
 
     const QVariant *find(int role) const
     {
-        if (m_size == 1)
-            return m_singleRole == role ? &m_single : nullptr;
-        if (m_size > 1) {
+        if (m_role == role && !isMark(role))
+            return &m_single;
+        if (m_role == manyRoles) {
             for (const Entry &entry : m_entries) {
                 if (entry.role == role)
                     return &entry.value;
@@ -67,21 +73,27 @@ public:
             *stored = value;
             return true;
         }
-        if (m_size == 0) {
+        if (m_role == noRole && !isMark(role)) {
             new (&m_single) QVariant(value);
-            m_singleRole = role;
-        } else {
-            if (m_size == 1)
-                spill();
-            m_entries.append(Entry{role, value});
+            m_role = role;
+            return true;
         }
-        ++m_size;
+        if (m_role == noRole) {
+            new (&m_entries) QList<Entry>();
+            m_role = manyRoles;
+        } else if (m_role != manyRoles) {
+            spill();
+        }
+        m_entries.append(Entry{role, value});
         return true;
     }
 
-    qsizetype size() const { return m_size; }
-    bool isEmpty() const { return m_size == 0; }
-    qsizetype capacity() const { return m_size > 1 ? m_entries.capacity() : m_size; }
+    qsizetype size() const
+    {
+        return m_role == manyRoles ? m_entries.size() : qsizetype(m_role != noRole);
+    }
+    bool isEmpty() const { return m_role == noRole; }
+    qsizetype capacity() const { return m_role == manyRoles ? m_entries.capacity() : size(); }
 
 private:
     struct Entry
@@ -90,6 +102,10 @@ private:
         QVariant value;
     };
 
+    static constexpr int noRole = std::numeric_limits<int>::min();
+    static constexpr int manyRoles = noRole + 1;
+    static bool isMark(int role) { return role == noRole || role == manyRoles; }
+
     // Moves the inline value into the list, which takes its place.
     void spill()
     {
@@ -97,7 +113,8 @@ private:
         std::destroy_at(&m_single);
         new (&m_entries) QList<Entry>();
         m_entries.reserve(2);
-        m_entries.append(Entry{m_singleRole, std::move(first)});
+        m_entries.append(Entry{m_role, std::move(first)});
+        m_role = manyRoles;
     }
 
     // m_single holds the value while there is one, m_entries all of them
@@ -106,8 +123,7 @@ private:
         QVariant m_single;
         QList<Entry> m_entries;
     };
-    int m_singleRole = 0;
-    int m_size = 0;
+    int m_role = noRole;
 };
 
 } // namespace Pl

@@ -114,9 +114,7 @@ TreeModel::TreeModel(QObject *parent)
 */
 TreeModel::~TreeModel()
 {
-    auto *rootRecord = static_cast<TreeModelRootNodePrivate *>(d_record->rootNode->d_func());
-    rootRecord->treeModel = nullptr;
-    TreeNodePrivate::shapeChanged();
+    TreeNodePrivate::get(d_record->rootNode)->setModelOverSubtree(nullptr);
     delete d_record;
 }
 
@@ -143,20 +141,7 @@ QModelIndex TreeModel::parent(const QModelIndex &child) const
         return {};
     const TreeNode *node = nodeOf(child);
     const TreeNode *parentNode = node ? TreeNodePrivate::get(node)->parent : nullptr;
-    if (!parentNode)
-        return {};
-    const TreeNodePrivate *parentRecord = TreeNodePrivate::get(parentNode);
-    const quint64 generation = TreeNodePrivate::shapeGeneration.load(std::memory_order_relaxed);
-    if (parentNode == d_record->knownRow && generation == d_record->knownRowGeneration) {
-        const qsizetype row = parentRecord->rowInParent();
-        return row >= 0 ? createIndex(int(row), 0, parentNode) : QModelIndex();
-    }
-    const QModelIndex index = parentRecord->modelIndex();
-    if (index.model() == this && TreeModelPrivate::hasStockIndexing(this)) {
-        d_record->knownRow = parentNode;
-        d_record->knownRowGeneration = generation;
-    }
-    return index;
+    return parentNode ? TreeNodePrivate::get(parentNode)->modelIndex() : QModelIndex();
 }
 
 /*!
@@ -195,7 +180,7 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
     if (!node)
         return {};
     // A stored value answers without the call into the node.
-    if (const QVariant *stored = TreeNodePrivate::get(node)->roleData.find(role))
+    if (const QVariant *stored = TreeNodePrivate::get(node)->roleData().find(role))
         return *stored;
     return node->data(role);
 }

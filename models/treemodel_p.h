@@ -38,11 +38,6 @@ public:
 
     TreeModel *q_ptr;
     TreeNode *rootNode = nullptr;
-    // The last node that parent() found to be a row of this model, and the
-    // shape generation it was found in: views ask for the parent of one
-    // sibling after another.
-    mutable const TreeNode *knownRow = nullptr;
-    mutable quint64 knownRowGeneration = 0;
     QByteArrayList roles;
     // Built from roles whenever they change; handed out as shared copies.
     QHash<int, QByteArray> roleNameTable;

@@ -1,25 +1,17 @@
 #include "treemodelrootnode_p.h"
 #include "treemodel.h"
+#include "treenode_p.h"
 
 namespace Pl {
 
-TreeModelRootNodePrivate::TreeModelRootNodePrivate(TreeModelRootNode *q)
-    : TreeNodePrivate(q)
-{
-    rowHint = rootRecordHint;
-}
-
 TreeModelRootNode::TreeModelRootNode(TreeModel *model)
-    : TreeNode(model, new TreeModelRootNodePrivate(this))
+    : TreeNode(model, new TreeNodePrivate(this))
 {
-    static_cast<TreeModelRootNodePrivate *>(d_func())->treeModel = model;
+    TreeNodePrivate *record = d_func();
+    record->rowHint = TreeNodePrivate::rootRecordHint;
+    record->model = model;
 }
 
 TreeModelRootNode::~TreeModelRootNode() = default;
-
-TreeModel *TreeModelRootNode::model() const
-{
-    return static_cast<const TreeModelRootNodePrivate *>(d_func())->treeModel;
-}
 
 } // namespace Pl

@@ -11,14 +11,14 @@
 //
 
 #include "treenode.h"
-#include "treenode_p.h"
 
 namespace Pl {
 
 class TreeModel;
 
-// The invisible node whose children are a model's top-level rows. It is the
-// one node that knows its model; every other node finds the model through it.
+// The invisible node whose children are a model's top-level rows. Its record
+// holds the model, as every record of its tree does, and is marked as a
+// root's, since the root node stands in no child list.
 class TreeModelRootNode : public TreeNode
 {
     Q_OBJECT
@@ -26,16 +26,6 @@ class TreeModelRootNode : public TreeNode
 public:
     explicit TreeModelRootNode(TreeModel *model);
     ~TreeModelRootNode() override;
-
-    TreeModel *model() const override;
-};
-
-class TreeModelRootNodePrivate : public TreeNodePrivate
-{
-public:
-    explicit TreeModelRootNodePrivate(TreeModelRootNode *q);
-
-    TreeModel *treeModel = nullptr;
 };
 
 } // namespace Pl

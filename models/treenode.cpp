@@ -1,15 +1,13 @@
 #include "treenode.h"
 #include "treenode_p.h"
+#include "treenodedisposal_p.h"
 #include "treenodelistproperty_p.h"
 #include "treemodel.h"
 #include "treemodel_p.h"
-#include "treemodelrootnode_p.h"
 
 #include <QtCore/qvarlengtharray.h>
 
 namespace Pl {
-
-std::atomic<quint64> TreeNodePrivate::shapeGeneration{1};
 
 TreeNodePrivate::TreeNodePrivate(TreeNode *q)
     : q_ptr(q)
@@ -18,20 +16,12 @@ TreeNodePrivate::TreeNodePrivate(TreeNode *q)
 
 TreeNodePrivate::~TreeNodePrivate() = default;
 
-void TreeNodePrivate::destroy(TreeNodePrivate *record)
-{
-    if (record->isRootRecord())
-        delete static_cast<TreeModelRootNodePrivate *>(record);
-    else
-        delete record;
-}
-
-// Through the model's own index() at each level, from the top down, so each
-// level costs one row lookup instead of a climb to the root.
-QModelIndex TreeNodePrivate::indexTopDown(TreeModel *model, const TreeNode *top) const
+// Through the model's own index() at each level, from the top down: a
+// subclass that replaces index() keeps its say over every index.
+QModelIndex TreeNodePrivate::indexTopDown() const
 {
     QVarLengthArray<const TreeNode *, 32> chain;
-    for (const TreeNode *node = q_ptr; node != top; node = get(node)->parent)
+    for (const TreeNode *node = q_ptr; !get(node)->isRootRecord(); node = get(node)->parent)
         chain.append(node);
     QModelIndex index;
     for (qsizetype level = chain.size() - 1; level >= 0; --level) {
@@ -41,13 +31,35 @@ QModelIndex TreeNodePrivate::indexTopDown(TreeModel *model, const TreeNode *top)
     return index;
 }
 
+const TreeNode *TreeNodePrivate::topmostNode() const
+{
+    const TreeNode *top = q_ptr;
+    while (const TreeNode *up = get(top)->parent)
+        top = up;
+    return top;
+}
+
+// Depth first without recursion, so that a deep chain costs no stack.
+void TreeNodePrivate::setModelOverSubtree(TreeModel *newModel)
+{
+    QVarLengthArray<TreeNodePrivate *, 64> pending{this};
+    while (!pending.isEmpty()) {
+        TreeNodePrivate *record = pending.back();
+        pending.pop_back();
+        record->model = newModel;
+        for (TreeNode *child : std::as_const(record->children))
+            pending.append(get(child));
+    }
+}
+
 /*
     An edit shifts the rows behind it by its own size, so a stale hint is
-    looked for outward from where it points, reading only the parent's list.
-    Renumbering the whole list writes into every sibling's record, so it is
-    left for when the searching in one list since its last renumbering has
-    cost several times that: a large edit followed by a walk over all rows
-    then renumbers once, a small one followed by a few lookups not at all.
+    looked for outward from where it points (clamped to the list), reading
+    only the parent's list. Renumbering the whole list writes into every
+    sibling's record, so it is left for when the searching in that list
+    since its last renumbering has cost several times its length: a large
+    edit followed by a walk over all rows then renumbers once, a small one
+    followed by a few lookups not at all.
 */
 qsizetype TreeNodePrivate::findRowInParent() const
 {
@@ -58,40 +70,58 @@ qsizetype TreeNodePrivate::findRowInParent() const
     const qsizetype size = siblings.size();
     if (size == 0)
         return -1;
-    struct SearchBudget
-    {
-        const TreeNodePrivate *list = nullptr;
-        qsizetype spent = 0;
-    };
-    thread_local SearchBudget budget;
-    if (budget.list != parentRecord)
-        budget = {parentRecord, 0};
 
     constexpr qsizetype renumberingWeight = 8;
+    qsizetype &spent = searchSpentIn(parentRecord);
     const TreeNode *const *rows = siblings.constData();
-    const qsizetype hint = qBound(qsizetype(0), rowHint, size - 1);
-    const qsizetype reach = qMin(size, (renumberingWeight * size - budget.spent) / 2);
-    for (qsizetype distance = 1; distance <= reach; ++distance) {
+    const qsizetype hint = qBound(qsizetype(0), qsizetype(rowHint), size - 1);
+    const qsizetype reach = qMin(size, (renumberingWeight * size - spent) / 2);
+    for (qsizetype distance = 0; distance <= reach; ++distance) {
         qsizetype row = hint + distance;
         if (row >= size || rows[row] != q_ptr) {
             row = hint - distance;
             if (row < 0 || rows[row] != q_ptr)
                 continue;
         }
-        budget.spent += 2 * distance;
-        return rowHint = row;
+        spent += 2 * distance;
+        rowHint = int(row);
+        return row;
     }
-    budget.spent = 0;
+    spent = 0;
     parentRecord->refreshRowHints(0);
     if (rowHint >= 0 && rowHint < size && siblings.at(rowHint) == q_ptr)
         return rowHint;
     return -1;
 }
 
+// The searching done in a list since its last renumbering, kept for a few
+// lists at once, so that lookups alternating between stale lists renumber
+// each of them in time. A list not among them starts afresh in the place
+// of the one that has waited longest.
+qsizetype &TreeNodePrivate::searchSpentIn(const TreeNodePrivate *list)
+{
+    struct Budget
+    {
+        const TreeNodePrivate *list = nullptr;
+        qsizetype spent = 0;
+    };
+    constexpr int lists = 8;
+    thread_local Budget budgets[lists];
+    thread_local int next = 0;
+    for (Budget &budget : budgets) {
+        if (budget.list == list)
+            return budget.spent;
+    }
+    Budget &budget = budgets[next];
+    next = (next + 1) % lists;
+    budget = {list, 0};
+    return budget.spent;
+}
+
 void TreeNodePrivate::refreshRowHints(qsizetype first) const
 {
     for (qsizetype row = first; row < children.size(); ++row)
-        get(children.at(row))->rowHint = row;
+        get(children.at(row))->rowHint = int(row);
 }
 
 // A node this one may take into its child list, wherever the node stands now:
@@ -114,14 +144,22 @@ bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype 
 
     // Each accepted node is marked with this node as its parent while the
     // list is checked, so that a node listed twice is caught as standing in
-    // a list already. A detached node can only be an ancestor of this node
-    // by being the top of its tree.
-    const TreeNode *top = topmostNode();
+    // a list already. A node without a parent can only be an ancestor of
+    // this node by being the top of its tree: this node itself, or a node
+    // with children above a detached tree (an attached tree's top is its
+    // model's root node). Only that last case needs the climb.
+    const TreeNode *top = nullptr;
     qsizetype marked = 0;
     for (; marked < count; ++marked) {
         TreeNode *node = nodes[marked];
-        if (!node || get(node)->parent || node == top || get(node)->isRootRecord())
+        if (!node || get(node)->parent || node == q_ptr || get(node)->isRootRecord())
             break;
+        if (!model && !get(node)->children.isEmpty()) {
+            if (!top)
+                top = topmostNode();
+            if (node == top)
+                break;
+        }
         get(node)->parent = q_ptr;
     }
     for (qsizetype i = 0; i < marked; ++i)
@@ -146,18 +184,20 @@ qsizetype TreeNodePrivate::rowForIndex(qsizetype index) const
 }
 
 // Takes count children from row from out of the list and clears their parent
-// pointers; announcing it is the caller's business.
+// pointers; announcing it is the caller's business. The block keeps its
+// model, so that a move within one model touches no node below it.
 QList<TreeNode *> TreeNodePrivate::cutBlock(qsizetype from, qsizetype count)
 {
     const QList<TreeNode *> block = children.mid(from, count);
     children.remove(from, count);
     for (TreeNode *node : block)
         get(node)->parent = nullptr;
-    shapeChanged();
     return block;
 }
 
-// Puts nodes into the child list at row, in their order, with this node as parent.
+// Puts nodes into the child list at row, in their order, with this node as
+// parent; those that come from another model's tree, or from none, now
+// belong to this node's.
 void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizetype row)
 {
     children.insert(row, count, nullptr);
@@ -165,9 +205,10 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
     for (qsizetype i = 0; i < count; ++i) {
         TreeNodePrivate *record = get(nodes[i]);
         record->parent = q_ptr;
-        record->rowHint = row + i;
+        record->rowHint = int(row + i);
+        if (record->model != model)
+            record->setModelOverSubtree(model);
     }
-    shapeChanged();
 }
 
 /*
@@ -188,16 +229,18 @@ QList<TreeNode *> TreeNodePrivate::takeOut(qsizetype index, qsizetype count)
     if (location.model)
         location.model->beginRemoveRows(location.index, int(index), int(index + count - 1));
     const QList<TreeNode *> taken = cutBlock(index, count);
-    if (location.model)
+    if (location.model) {
+        for (TreeNode *node : taken)
+            get(node)->setModelOverSubtree(nullptr);
         location.model->endRemoveRows();
+    }
     return taken;
 }
 
 bool TreeNodePrivate::removeAndDispose(qsizetype index, qsizetype count)
 {
     const QList<TreeNode *> taken = takeOut(index, count);
-    for (TreeNode *node : taken)
-        node->deleteLater();
+    TreeNodeDisposal::disposeLater(taken);
     return !taken.isEmpty();
 }
 
@@ -313,10 +356,13 @@ void TreeNodePrivate::leaveTree()
             get(parent)->takeOut(row, 1);
         parent = nullptr;
     }
-    for (TreeNode *child : std::as_const(children))
-        get(child)->parent = nullptr;
+    for (TreeNode *child : std::as_const(children)) {
+        TreeNodePrivate *record = get(child);
+        record->parent = nullptr;
+        if (record->model)
+            record->setModelOverSubtree(nullptr);
+    }
     children.clear();
-    shapeChanged();
 }
 
 // The role list of a dataChanged() for one role. The standard roles' lists
@@ -482,7 +528,7 @@ TreeNode::TreeNode(QObject *parent, TreeNodePrivate *d)
 TreeNode::~TreeNode()
 {
     d_record->leaveTree();
-    TreeNodePrivate::destroy(d_record);
+    delete d_record;
 }
 
 /*!
@@ -491,8 +537,7 @@ TreeNode::~TreeNode()
 */
 TreeModel *TreeNode::model() const
 {
-    const TreeNode *top = d_record->topmostNode();
-    return top == this ? nullptr : top->model();
+    return d_record->model;
 }
 
 /*!
@@ -571,11 +616,11 @@ QModelIndex TreeNode::modelIndex() const
 */
 QVariant TreeNode::data(int role) const
 {
-    if (const QVariant *stored = d_record->roleData.find(role))
+    if (const QVariant *stored = d_record->roleData().find(role))
         return *stored;
     if (role < Qt::UserRole)
         return {};
-    const TreeModel *treeModel = model();
+    const TreeModel *treeModel = d_record->model;
     if (!treeModel)
         return {};
     return property(treeModel->roleNames().value(role).constData());
@@ -590,7 +635,7 @@ QVariant TreeNode::data(int role) const
 */
 bool TreeNode::setData(const QVariant &value, int role)
 {
-    if (!d_record->roleData.store(role, value))
+    if (!d_record->roleData().store(role, value))
         return true;
     if (d_record->parent) {
         const TreeNodePrivate::Location location = d_record->locate();

@@ -14,24 +14,22 @@
 #include "treemodel_p.h"
 #include "treenode.h"
 
-#include <atomic>
-
 namespace Pl {
 
 class TreeModel;
 
-class PLMODELS_EXPORT TreeNodePrivate
+// The record is a role store rather than having one, so that the row hint
+// fills the four bytes behind the store's last word.
+class PLMODELS_EXPORT TreeNodePrivate : private RoleDataStore
 {
 public:
     explicit TreeNodePrivate(TreeNode *q);
     ~TreeNodePrivate();
 
     // A model's root node stands in no child list, so its row hint is free
-    // to mark its record, which is a TreeModelRootNodePrivate.
-    static constexpr qsizetype rootRecordHint = -2;
+    // to mark it.
+    static constexpr int rootRecordHint = -2;
     bool isRootRecord() const { return rowHint == rootRecordHint; }
-    // Deletes a record of either kind; the records have no virtual destructor.
-    static void destroy(TreeNodePrivate *record);
 
     static TreeNodePrivate *get(TreeNode *node) { return node->d_func(); }
     static const TreeNodePrivate *get(const TreeNode *node) { return node->d_func(); }
@@ -43,43 +41,24 @@ public:
         TreeModel *model = nullptr;
         QModelIndex index;
     };
-    Location locate() const
-    {
-        Location location;
-        const TreeNode *top = topmostNode();
-        location.model = top->model();
-        if (location.model && top != q_ptr)
-            location.index = indexIn(location.model, top);
-        return location;
-    }
+    Location locate() const { return {model, modelIndex()}; }
 
+    // Where no subclass of the model can have replaced index(), the index is
+    // made straight from this node's row.
     QModelIndex modelIndex() const
     {
-        const TreeNode *top = topmostNode();
-        if (top == q_ptr)
+        if (!model || isRootRecord())
             return {};
-        TreeModel *model = top->model();
-        return model ? indexIn(model, top) : QModelIndex();
-    }
-
-    // The index of this node in model, whose tree has top as its root node.
-    // Where no subclass of the model can have replaced index(), it is made
-    // straight from this node's row.
-    QModelIndex indexIn(TreeModel *model, const TreeNode *top) const
-    {
         if (!TreeModelPrivate::hasStockIndexing(model))
-            return indexTopDown(model, top);
+            return indexTopDown();
         const qsizetype row = rowInParent();
         return row >= 0 ? model->createIndex(int(row), 0, q_ptr) : QModelIndex();
     }
 
-    TreeNode *topmostNode() const
-    {
-        const TreeNode *top = q_ptr;
-        while (TreeNode *up = get(top)->parent)
-            top = up;
-        return const_cast<TreeNode *>(top);
-    }
+    // The subtree under this node, this node included, now belongs to
+    // newModel (null: to no model). Every node of a tree holds its tree's
+    // model, so this runs only when a subtree enters or leaves a model.
+    void setModelOverSubtree(TreeModel *newModel);
 
     // The row hint is trusted only after it has been checked against the
     // parent's list.
@@ -108,21 +87,19 @@ public:
     bool removeAndDispose(qsizetype index, qsizetype count);
     void leaveTree();
 
-    // Counts the changes of any node's parent link and of any root node's
-    // model, in every tree: what was found out about where a node stands
-    // holds while the count stays the same.
-    static std::atomic<quint64> shapeGeneration;
-    static void shapeChanged() { shapeGeneration.fetch_add(1, std::memory_order_relaxed); }
-
     static QList<int> singleRole(int role);
     void emitRoleSignal(int role, const QVariant &value);
 
+    RoleDataStore &roleData() { return *this; }
+    const RoleDataStore &roleData() const { return *this; }
+
     // What parent(), data() and a row lookup read comes first, so that it
     // shares cache lines with the node object allocated just before.
-    TreeNode *parent = nullptr;
-    RoleDataStore roleData;
     // This node's row in its parent at the last lookup; verified before use.
-    mutable qsizetype rowHint = 0;
+    mutable int rowHint = 0;
+    TreeNode *parent = nullptr;
+    // The model whose tree this node stands in, a root node's own model.
+    TreeModel *model = nullptr;
     TreeNode *q_ptr;
     QList<TreeNode *> children;
 
@@ -138,7 +115,9 @@ private:
         placeNodes(nodes.constData(), nodes.size(), row);
     }
     qsizetype findRowInParent() const;
-    QModelIndex indexTopDown(TreeModel *model, const TreeNode *top) const;
+    static qsizetype &searchSpentIn(const TreeNodePrivate *list);
+    QModelIndex indexTopDown() const;
+    const TreeNode *topmostNode() const;
     void refreshRowHints(qsizetype first) const;
 };
 

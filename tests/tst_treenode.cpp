@@ -80,6 +80,7 @@ private Q_SLOTS:
     void storedValueOutranksProperty();
     void modelIndexMatchesModel();
     void rowLookupsSurviveEdits();
+    void staleRowHintsAreSearchedThenRenumbered();
     void roleStoreAllocatesOnFirstWrite();
 };
 
@@ -303,16 +304,41 @@ void tst_TreeNode::rowLookupsSurviveEdits()
     QCOMPARE(root->indexOf(root->childNode(0)->childNode(0)), -1);
 }
 
+// A stale row hint is searched for near where it points before the list is
+// renumbered, which writes into every sibling: a hint past the end of a
+// shrunken list is probed where it is clamped to, and lookups alternating
+// between two stale lists still renumber each in time.
+void tst_TreeNode::staleRowHintsAreSearchedThenRenumbered()
+{
+    WatchedTreeModel tree(QStringLiteral("A B C D E"));
+    TreeNode *root = tree.root();
+    root->removeNodes(0, 2);
+    QCOMPARE(root->indexOf(tree.node(QStringLiteral("E"))), 2);
+    QCOMPARE(Pl::TreeNodePrivate::get(tree.node(QStringLiteral("C")))->rowHint, 2);
+
+    WatchedTreeModel first, second;
+    for (WatchedTreeModel *model : {&first, &second}) {
+        model->root()->insertNodes(0, 100);
+        model->root()->removeNodes(0, 50);
+    }
+    for (int row = 0; row < 10; ++row) {
+        for (WatchedTreeModel *model : {&first, &second})
+            QCOMPARE(model->root()->childNode(row)->modelIndex().row(), row);
+    }
+    for (WatchedTreeModel *model : {&first, &second})
+        QCOMPARE(Pl::TreeNodePrivate::get(model->root()->childNode(49))->rowHint, 49);
+}
+
 void tst_TreeNode::roleStoreAllocatesOnFirstWrite()
 {
     TreeNode node;
     const Pl::TreeNodePrivate *d = node.d_func();
-    QVERIFY(d->roleData.isEmpty());
-    QCOMPARE(d->roleData.capacity(), 0);
+    QVERIFY(d->roleData().isEmpty());
+    QCOMPARE(d->roleData().capacity(), 0);
     node.setData(QVariant(), 42);
-    QCOMPARE(d->roleData.size(), 1);
-    QVERIFY(d->roleData.contains(42));
-    QVERIFY(!d->roleData.value(42).isValid());
+    QCOMPARE(d->roleData().size(), 1);
+    QVERIFY(d->roleData().contains(42));
+    QVERIFY(!d->roleData().value(42).isValid());
 }
 
 QTEST_GUILESS_MAIN(tst_TreeNode)

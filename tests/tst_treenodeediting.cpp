@@ -6,7 +6,9 @@
 
 #include <treenode_p.h>
 
+#include <QtCore/qeventloop.h>
 #include <QtCore/qpointer.h>
+#include <QtCore/qtimer.h>
 #include <QtTest/qsignalspy.h>
 #include <QtTest/qtest.h>
 
@@ -54,10 +56,14 @@ private Q_SLOTS:
     void createdNodesBelongToTheReceiver();
     void detachingKeepsNodesAlive();
     void removedNodesAreDeletedLater();
+    void removedNodesDieWithDeleteLater_data();
+    void removedNodesDieWithDeleteLater();
     void movesAgreeAcrossEntryPoints_data();
     void movesAgreeAcrossEntryPoints();
     void movesBetweenModels_data();
     void movesBetweenModels();
+    void everyNodeKnowsItsModel_data();
+    void everyNodeKnowsItsModel();
 
 private:
     void addInsertRows();
@@ -366,7 +372,7 @@ void tst_TreeNodeEditing::createdNodesBelongToTheReceiver()
     for (TreeNode *node : made) {
         QCOMPARE(node->parentNode(), a);
         QCOMPARE(node->parent(), a);
-        QCOMPARE(node->d_func()->roleData.size(), 0);
+        QCOMPARE(node->d_func()->roleData().size(), 0);
     }
 
     // Moved away, a made node keeps its owner and dies with it.
@@ -416,6 +422,62 @@ void tst_TreeNodeEditing::removedNodesAreDeletedLater()
     QVERIFY(bravo.isNull());
     QVERIFY(a1.isNull());
     QCOMPARE(tree.describe(), QStringLiteral("Charlie"));
+}
+
+// The nodes one removal takes out share one deferred deletion; a caller must
+// not be able to tell: each node dies exactly when an object given
+// deleteLater() at the same moment dies, emitting destroyed(), taking its
+// QObject children with it, and clearing the QPointers on it.
+void tst_TreeNodeEditing::removedNodesDieWithDeleteLater_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one node") << 1;
+    QTest::newRow("a block") << 3;
+}
+
+void tst_TreeNodeEditing::removedNodesDieWithDeleteLater()
+{
+    QFETCH(int, count);
+    WatchedTreeModel tree(QStringLiteral("A(A1) B C D"));
+    QList<QPointer<TreeNode>> taken;
+    int destroyed = 0;
+    for (TreeNode *node : tree.root()->childNodes().mid(0, count)) {
+        taken.append(node);
+        connect(node, &QObject::destroyed, this, [&destroyed] { ++destroyed; });
+    }
+    QPointer<TreeNode> a1 = tree.node(QStringLiteral("A1"));
+    // A node that some other hand deletes first must not be deleted twice.
+    QPointer<TreeNode> deletedFirst;
+    if (count > 1) {
+        deletedFirst = taken.takeAt(1);
+        QTimer::singleShot(0, deletedFirst.data(), [deletedFirst] { delete deletedFirst.data(); });
+    }
+
+    QPointer<QObject> witness = new QObject;
+    tree.root()->removeNodes(0, count);
+    witness->deleteLater();
+    const auto sameFate = [&] {
+        for (const QPointer<TreeNode> &node : taken) {
+            if (node.isNull() != witness.isNull())
+                return false;
+        }
+        return a1.isNull() == witness.isNull();
+    };
+
+    QCoreApplication::processEvents();
+    QVERIFY(!witness.isNull());
+    QVERIFY(deletedFirst.isNull());
+    QVERIFY(sameFate());
+    QCOMPARE(destroyed, count > 1 ? 1 : 0);
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY(sameFate());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(witness.isNull());
+    QVERIFY(sameFate());
+    QCOMPARE(destroyed, count);
+    QCOMPARE(tree.describe(), count > 1 ? QStringLiteral("D") : QStringLiteral("B C D"));
 }
 
 void tst_TreeNodeEditing::movesAgreeAcrossEntryPoints_data()
@@ -516,6 +578,90 @@ void tst_TreeNodeEditing::movesBetweenModels()
         QCOMPARE(charlieIndex.row(), 0);
     if (destinationAttached)
         QCOMPARE(alpha->modelIndex(), destination.model()->index(1, 0, right.value(QStringLiteral("Q"))->modelIndex()));
+}
+
+// Each node keeps the model of its tree: a subtree that enters or leaves a
+// model, however it gets there, must carry the new model to its deepest node,
+// and every node's index must designate it in that model.
+void tst_TreeNodeEditing::everyNodeKnowsItsModel_data()
+{
+    // The edit gets the nodes by name, with the two models' roots as
+    // "first" and "second" and a detached tree "D(D1(D11 D12))"; expected
+    // maps each node listed to the model it ends in ("-" for none).
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto row = [](const char *name, Edit edit, const char *expected) {
+        QTest::newRow(name) << edit << QString::fromLatin1(expected).split(QLatin1Char(' '));
+    };
+    row("detached tree inserted",
+        [](Nodes &n, TreeNode *) { n["B"]->insertNode(n["D"], 0); return QVariant(); },
+        "D:first D1:first D11:first D12:first A11:first");
+    row("subtree taken out",
+        [](Nodes &n, TreeNode *) { n["first"]->removeNode(n["A"]); return QVariant(); },
+        "A:- A1:- A11:- B:first");
+    row("subtree moved within the model",
+        [](Nodes &n, TreeNode *) { return QVariant(n["first"]->moveNodes(0, 1, n["B"], -1)); },
+        "A:first A1:first A11:first");
+    row("subtree moved to the other model",
+        [](Nodes &n, TreeNode *) { return QVariant(n["A"]->moveNodes(0, 1, n["X"], 0)); },
+        "A:first A1:second A11:second X:second");
+    row("subtree moved into a detached tree",
+        [](Nodes &n, TreeNode *) { n["A1"]->setParentNode(n["D12"]); return QVariant(); },
+        "A1:- A11:- D12:- A:first");
+    row("detached tree moved in from the other model",
+        [](Nodes &n, TreeNode *) {
+            n["X"]->insertNode(n["D"], 0);
+            n["D"]->setParentNode(n["A11"]);
+            return QVariant();
+        },
+        "D:first D1:first D12:first X:second");
+    row("parent destroyed",
+        [](Nodes &n, TreeNode *) {
+            n["B"]->insertNode(n["D"], 0);
+            TreeNode *d1 = n["D1"];
+            d1->setParent(nullptr);
+            n["D11"]->setParent(n["D"]);
+            n["D12"]->setParent(n["D"]);
+            delete d1;
+            return QVariant();
+        },
+        "D:first D11:- D12:-");
+}
+
+void tst_TreeNodeEditing::everyNodeKnowsItsModel()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QStringList, expected);
+
+    WatchedTreeModel first(QStringLiteral("A(A1(A11)) B"));
+    WatchedTreeModel second(QStringLiteral("X"));
+    TreeNode detached;
+    Nodes nodes = first.nodes();
+    nodes.insert(second.nodes());
+    nodes.insert(TreeBuilder::build(&detached, QStringLiteral("D1(D11 D12)")));
+    nodes.insert(QStringLiteral("D"), &detached);
+    nodes.insert(QStringLiteral("first"), first.root());
+    nodes.insert(QStringLiteral("second"), second.root());
+
+    edit(nodes, nullptr);
+    for (const QString &entry : std::as_const(expected)) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        TreeNode *node = nodes.value(parts.at(0));
+        TreeModel *model = parts.at(1) == QLatin1String("first") ? first.model()
+            : parts.at(1) == QLatin1String("second")             ? second.model()
+                                                                  : nullptr;
+        QVERIFY2(node->model() == model, qPrintable(entry));
+        const QModelIndex index = node->modelIndex();
+        QCOMPARE(index.isValid(), model != nullptr);
+        if (model) {
+            QCOMPARE(index.model(), model);
+            QCOMPARE(model->node(index), node);
+            QCOMPARE(model->parent(index), node->parentNode()->modelIndex());
+        }
+    }
+    // The tree must not destroy the node it does not own.
+    detached.setParentNode(nullptr);
 }
 
 QTEST_GUILESS_MAIN(tst_TreeNodeEditing)

@@ -1,0 +1,23 @@
+#ifndef PL_PLMODELSLOGGING_P_H
+#define PL_PLMODELSLOGGING_P_H
+
+//
+//  W A R N I N G
+//  -------------
+//
+// This file is not part of the PLModels API. It exists purely as an
+// implementation detail. This header file may change from version to
+// version without notice, or even be removed.
+//
+
+#include <QtCore/qloggingcategory.h>
+
+namespace Pl {
+
+// The library's warnings about requests it refuses or ignores. Applications
+// switch them off with the rule "pelorin.models.warning=false".
+Q_DECLARE_LOGGING_CATEGORY(lcPlModels)
+
+} // namespace Pl
+
+#endif // PL_PLMODELSLOGGING_P_H
