@@ -213,12 +213,14 @@ def soak_check(worker, args):
     status, output, seconds = run(command, env=env, timeout=args.soak_operations / 100 + 120)
     if status == 0:
         return {"caught": False, "text": "missed in %d operations (%.0f s)" % (args.soak_operations, seconds)}
-    operations = "?"
     after = re.search(r"FAILED after operation (\d+)", output)
     replay = re.search(r"replay with: scripts/soak --seed (\d+)", output)
-    if after and replay:
-        operations = (int(replay.group(1)) - args.soak_seed) * SOAK_ROUND_LENGTH + int(after.group(1))
-    return {"caught": True, "text": "caught, %s operations, %.1f s" % (operations, seconds)}
+    if not after or not replay:
+        return {"caught": True, "text": "caught (exit %s), %.1f s" % (status, seconds)}
+    # The operations of the earlier rounds and those of the failing one,
+    # its population included.
+    operations = (int(replay.group(1)) - args.soak_seed) * SOAK_ROUND_LENGTH + int(after.group(1))
+    return {"caught": True, "text": "caught, %d operations, %.1f s" % (operations, seconds)}
 
 
 def fuzz_check(worker, args):
@@ -235,10 +237,12 @@ def fuzz_check(worker, args):
         status, output, seconds = run(command, env=env, timeout=args.fuzz_seconds + 120)
     executions = re.findall(r"stat::number_of_executed_units:\s*(\d+)", output) or re.findall(r"^#(\d+)", output,
                                                                                                re.M)
-    count = executions[-1] if executions else "?"
     if status == 0:
-        return {"caught": False, "text": "missed in %s executions (%.0f s)" % (count, seconds)}
-    return {"caught": True, "text": "caught, %s executions, %.1f s" % (count, seconds)}
+        return {"caught": False, "text": "missed in %s executions (%.0f s)" % (
+            executions[-1] if executions else "?", seconds)}
+    if not executions:
+        return {"caught": True, "text": "caught by a seed input, %.1f s" % seconds}
+    return {"caught": True, "text": "caught, %s executions, %.1f s" % (executions[-1], seconds)}
 
 
 def check_fault(fault, workers, args):

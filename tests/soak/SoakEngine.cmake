@@ -11,6 +11,7 @@ function(plmodels_add_soak_engine target)
         ${dir}/signalmirror.h ${dir}/signalmirror.cpp
         ${dir}/modelwatch.h ${dir}/modelwatch.cpp
         ${dir}/modelpool.h ${dir}/modelpool.cpp
+        ${dir}/rolesignalwatch.h ${dir}/rolesignalwatch.cpp
         ${dir}/argumentpicker.h ${dir}/argumentpicker.cpp
         ${dir}/soaktally.h ${dir}/soaktally.cpp
         ${dir}/soakworld.h ${dir}/soakworld.cpp ${dir}/fuzzersettings.h ${dir}/recordingchoices.h

@@ -118,12 +118,21 @@ void SoakWorld::expect(bool condition, const QString &problem)
         m_failure = problem;
 }
 
+// Applies a value write to the reference; a change of a standard role's
+// value must come with the node's change signal.
+void SoakWorld::storeExpected(int node, int role, const QVariant &value)
+{
+    if (m_reference.setData(node, role, value) && role >= Qt::DisplayRole && role <= Qt::WhatsThisRole)
+        m_roleSignals.expect(node, role, value);
+}
+
 void SoakWorld::registerNode(int id, TreeNode *node)
 {
     Q_ASSERT(id == m_real.size());
     m_real.append(node);
     m_ids.insert(node, id);
     m_alive.append(id);
+    m_roleSignals.watch(node, id);
     QObject::connect(node, &QObject::destroyed, &m_context, [this, id, node] {
         m_real[id] = nullptr;
         m_ids.remove(node);
@@ -531,7 +540,7 @@ void SoakWorld::opSetData()
     const QVariant value = pickValue(subject);
     log(QStringLiteral("%1.setData(%2, %3)").arg(name(subject), describeValue(value)).arg(role));
     expect(real(subject)->setData(value, role), QStringLiteral("setData() answered false"));
-    m_reference.setData(subject, role, value);
+    storeExpected(subject, role, value);
 }
 
 void SoakWorld::opNamedSetter()
@@ -541,7 +550,7 @@ void SoakWorld::opNamedSetter()
     const QVariant value = pickValue(subject);
     log(QStringLiteral("%1.set%2Data(%3)").arg(name(subject), QLatin1String(roleProperties[role]), describeValue(value)));
     (real(subject)->*roleSetters[role])(value);
-    m_reference.setData(subject, role, value);
+    storeExpected(subject, role, value);
 }
 
 // Property writes as QML makes them: the six role properties, and a dynamic
@@ -555,7 +564,7 @@ void SoakWorld::opPropertyWrite()
     log(QStringLiteral("%1.setProperty(\"%2\", %3)").arg(name(subject), QLatin1String(property), describeValue(value)));
     real(subject)->setProperty(property, value);
     if (which < 6)
-        m_reference.setData(subject, which, value);
+        storeExpected(subject, which, value);
     else
         m_reference.setProperty(subject, property, value);
 }
@@ -574,7 +583,7 @@ void SoakWorld::opModelSetData()
     m_log.last() += QStringLiteral(" -> ") + answer(stored);
     expect(stored == (node >= 0), QStringLiteral("setData() answered %1").arg(answer(stored)));
     if (node >= 0)
-        m_reference.setData(node, role, value);
+        storeExpected(node, role, value);
 }
 
 void SoakWorld::opInsertRows()
@@ -729,7 +738,7 @@ int SoakWorld::newNode(int owner, bool ownedByModel)
         const QVariant value = pickValue(id);
         m_log.last() += QStringLiteral(", display ") + describeValue(value);
         real(id)->setDisplayData(value);
-        m_reference.setData(id, Qt::DisplayRole, value);
+        storeExpected(id, Qt::DisplayRole, value);
     }
     return id;
 }
@@ -973,7 +982,7 @@ void SoakWorld::afterOperation()
         m_sinceFullCheck = 0;
         verify();
     } else {
-        verifyTouched(touched);
+        verify(&touched);
     }
     for (ModelSlot &slot : m_models) {
         if (!slot.watch)
@@ -1022,20 +1031,23 @@ int SoakWorld::depthBelow(int node) const
     return depth;
 }
 
-// The touched nodes with their subtrees (whose model may have changed with
-// them), and the rows under them and their parents in each model.
-void SoakWorld::verifyTouched(const QList<int> &touched)
+// The whole forest, or with touched what an operation that touched those
+// nodes can have changed: the nodes with their subtrees (whose model may have
+// changed with them), and the rows under them and their parents in each model.
+void SoakWorld::verify(const QList<int> *touched)
 {
     if (!m_failure.isEmpty())
         return;
     const ForestCheck check(m_reference, *this);
     m_failure = check.liveness();
-    QList<int> nodes;
-    for (int id : touched) {
+    if (m_failure.isEmpty())
+        m_failure = m_roleSignals.verify();
+    QList<int> subtrees;
+    for (int id : touched ? *touched : QList<int>()) {
         if (m_reference.isAlive(id))
-            collectSubtree(id, &nodes);
+            collectSubtree(id, &subtrees);
     }
-    for (int id : std::as_const(nodes)) {
+    for (int id : touched ? std::as_const(subtrees) : std::as_const(m_alive)) {
         if (!m_failure.isEmpty())
             return;
         const int model = m_reference.modelOf(id);
@@ -1047,7 +1059,8 @@ void SoakWorld::verifyTouched(const QList<int> &touched)
             return;
         if (slot.watch) {
             slot.watch->settleFilterProxy();
-            m_failure = slot.watch->verifyTouched(m_reference, touched, &m_checks);
+            m_failure = touched ? slot.watch->verifyTouched(m_reference, *touched, &m_checks)
+                                : slot.watch->verify(m_reference, &m_checks);
         }
     }
 }
@@ -1057,29 +1070,6 @@ void SoakWorld::collectSubtree(int node, QList<int> *nodes) const
     nodes->append(node);
     for (int child : m_reference.children(node))
         collectSubtree(child, nodes);
-}
-
-void SoakWorld::verify()
-{
-    if (!m_failure.isEmpty())
-        return;
-    const ForestCheck check(m_reference, *this);
-    m_failure = check.liveness();
-    for (int id : std::as_const(m_alive)) {
-        if (!m_failure.isEmpty())
-            return;
-        const int model = m_reference.modelOf(id);
-        m_failure = check.node(id, model >= 0 ? m_models.at(size_t(model)).model : nullptr);
-        ++m_checks;
-    }
-    for (const ModelSlot &slot : m_models) {
-        if (!m_failure.isEmpty())
-            return;
-        if (slot.watch) {
-            slot.watch->settleFilterProxy();
-            m_failure = slot.watch->verify(m_reference, &m_checks);
-        }
-    }
 }
 
 bool SoakWorld::tearDown()

@@ -4,6 +4,7 @@
 #include "modelpool.h"
 #include "nodedirectory.h"
 #include "referencetree.h"
+#include "rolesignalwatch.h"
 #include "soaktally.h"
 
 #include <QtCore/qhash.h>
@@ -130,6 +131,7 @@ private:
 
     // Bookkeeping and checks.
     void registerNode(int id, Pl::TreeNode *node);
+    void storeExpected(int node, int role, const QVariant &value);
     void registerMadeChildren(int parent, qsizetype row, qsizetype count);
     Pl::TreeNode *real(int id) const { return id < 0 ? nullptr : m_real.at(id); }
     QString name(int id) const;
@@ -141,8 +143,7 @@ private:
     void sampleTrees();
     qsizetype attachedRows() const;
     int depthBelow(int node) const;
-    void verify();
-    void verifyTouched(const QList<int> &touched);
+    void verify(const QList<int> *touched = nullptr);
     void collectSubtree(int node, QList<int> *nodes) const;
     void deleteEverything();
 
@@ -154,6 +155,7 @@ private:
     QList<int> m_alive;
     std::vector<ModelSlot> m_models;
     QObject m_context;
+    RoleSignalWatch m_roleSignals;
     QStringList m_log;
     QString m_failure;
     qint64 m_checks = 0;
