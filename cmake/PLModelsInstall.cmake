@@ -56,6 +56,41 @@ if(TARGET PLModels_qml_plugin)
     )
 endif()
 
+# The editing module beside it: the library PLModelsEditing (target
+# Pelorin::PLModelsEditing), its headers next to those of PLModels, and the
+# QML module Pelorin.Models.Editing in the module directory's Editing/.
+if(TARGET PLModelsEditing)
+    install(TARGETS PLModelsEditing
+        EXPORT PLModelsTargets
+        LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+        INCLUDES DESTINATION "${PLMODELS_INSTALL_INCLUDEDIR}"
+    )
+    install(FILES
+        "${PROJECT_SOURCE_DIR}/editing/treeediting.h"
+        "${PROJECT_SOURCE_DIR}/editing/treeinfo.h"
+        "${PROJECT_SOURCE_DIR}/editing/treejsonreader.h"
+        "${PROJECT_SOURCE_DIR}/editing/treejsonwriter.h"
+        "${PROJECT_BINARY_DIR}/editing/plmodelsediting_export.h"
+        DESTINATION "${PLMODELS_INSTALL_INCLUDEDIR}"
+    )
+    set(plmodels_editing_module_dir "${plmodels_module_dir}/Editing")
+    file(RELATIVE_PATH plmodels_editing_plugin_to_lib
+        "/prefix/${plmodels_editing_module_dir}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
+    string(REGEX REPLACE "/$" "" plmodels_editing_plugin_to_lib "${plmodels_editing_plugin_to_lib}")
+    set_target_properties(PLModelsEditing_qml_plugin PROPERTIES
+        INSTALL_RPATH "$ORIGIN/${plmodels_editing_plugin_to_lib}")
+    get_target_property(plmodels_editing_qml_build_dir PLModelsEditing QT_QML_MODULE_OUTPUT_DIRECTORY)
+    install(TARGETS PLModelsEditing_qml_plugin
+        EXPORT PLModelsTargets
+        LIBRARY DESTINATION "${plmodels_editing_module_dir}"
+    )
+    install(FILES
+        "${plmodels_editing_qml_build_dir}/qmldir"
+        "${plmodels_editing_qml_build_dir}/PLModelsEditing.qmltypes"
+        DESTINATION "${plmodels_editing_module_dir}"
+    )
+endif()
+
 install(EXPORT PLModelsTargets
     NAMESPACE Pelorin::
     FILE PLModelsTargets.cmake

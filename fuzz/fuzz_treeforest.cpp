@@ -12,18 +12,11 @@
 #include "soakreport.h"
 #include "soakworld.h"
 
-#include <QtCore/qcoreapplication.h>
+#include "fuzzerapplication.h"
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    static int qtArgc = 1;
-    static char *qtArgv[] = {(*argv)[0], nullptr};
-    Q_UNUSED(argc);
-    static QCoreApplication application(qtArgc, qtArgv);
-    return 0;
-}
+PLFUZZ_QT_APPLICATION
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,14 +1,19 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
+import Pelorin.Models.Editing
 
 // A moving plan in a Qt Quick TreeView: tick tasks off, edit their titles in
-// place (F2, Return or a double-click) and reshape the plan from the toolbar
-// or with its shortcuts.
+// place (F2, Return or a double-click), reshape the plan from the toolbar or
+// with its shortcuts, and save it to a JSON file and open it again.
 ApplicationWindow {
     id: window
 
     property alias plan: plan
+    property alias editor: editor
+    // Why the last Save or Open failed.
+    property string statusText
 
     function expandAll() {
         outline.expandRecursively()
@@ -34,8 +39,8 @@ ApplicationWindow {
         RowLayout {
             spacing: 0
             Repeater {
-                model: [addChildAction, addSiblingAction, removeAction, moveUpAction,
-                    moveDownAction, indentAction, outdentAction]
+                model: [openAction, saveAction, addChildAction, addSiblingAction, removeAction,
+                    moveUpAction, moveDownAction, indentAction, outdentAction]
                 ToolButton {
                     required property Action modelData
                     action: modelData
@@ -43,6 +48,60 @@ ApplicationWindow {
                 }
             }
         }
+    }
+
+    Action {
+        id: openAction
+        text: qsTr("Open")
+        shortcut: "Ctrl+O"
+        onTriggered: {
+            if (!window.openDialog) {
+                const dialog = openDialogComponent.createObject(window) as FileDialog
+                dialog.accepted.connect(() => {
+                    window.statusText = editor.open(dialog.selectedFile) ? "" : TreeEditing.errorString
+                })
+                window.openDialog = dialog
+            }
+            window.openDialog.open()
+        }
+    }
+    Action {
+        id: saveAction
+        text: qsTr("Save")
+        shortcut: "Ctrl+S"
+        onTriggered: {
+            if (!window.saveDialog) {
+                const dialog = saveDialogComponent.createObject(window) as FileDialog
+                dialog.accepted.connect(() => {
+                    window.statusText = editor.save(dialog.selectedFile) ? "" : TreeEditing.errorString
+                })
+                window.saveDialog = dialog
+            }
+            window.saveDialog.open()
+        }
+    }
+    // The dialogs are made when first needed.
+    Component {
+        id: openDialogComponent
+        FileDialog {
+            nameFilters: [qsTr("Plans (*.json)")]
+        }
+    }
+    Component {
+        id: saveDialogComponent
+        FileDialog {
+            fileMode: FileDialog.SaveFile
+            defaultSuffix: "json"
+            nameFilters: [qsTr("Plans (*.json)")]
+        }
+    }
+    property FileDialog openDialog: null
+    property FileDialog saveDialog: null
+    footer: Label {
+        text: window.statusText
+        visible: text !== ""
+        padding: 6
+        elide: Text.ElideMiddle
     }
 
     Action {

@@ -1,9 +1,11 @@
 import QtQuick
 import Pelorin.Models
+import Pelorin.Models.Editing
 
-// Reshapes the plan around the current row of a TreeView with the module's
-// QML operations: appending to the list properties rootNodes and childNodes,
-// shortening them, and moveNode().
+// Reshapes the plan around the current row of a TreeView with the editing
+// module: TreeEditing finds the task behind the view's current index and the
+// index of a task, inserts, removes and moves tasks, and saves and opens the
+// plan as JSON.
 QtObject {
     id: editor
 
@@ -15,108 +17,73 @@ QtObject {
 
     signal taskAdded()
 
-    // The node behind an index of the model, reached row by row from the top.
-    function nodeAt(index) {
-        if (!index.valid)
-            return null
-        const parentNode = nodeAt(index.parent)
-        return childList(parentNode)[index.row]
+    function currentNode(): TreeNode {
+        return TreeEditing.nodeAt(view.selectionModel.currentIndex)
     }
 
-    // The tasks under parentNode, or the top-level tasks for null.
-    function childList(parentNode) {
-        return parentNode ? parentNode.childNodes : model.rootNodes
-    }
-
-    function rowOf(node) {
-        const siblings = node.parentNode().childNodes
-        for (let row = 0; row < siblings.length; ++row) {
-            if (siblings[row] === node)
-                return row
-        }
-        return -1
-    }
-
-    // A top-level node's parent is the model's invisible root node, which has
-    // no parent itself and stands for the invalid index.
-    function indexOf(node) {
-        const parentNode = node.parentNode()
-        const parentIndex = parentNode.parentNode() ? indexOf(parentNode) : model.index(-1, 0)
-        return model.index(rowOf(node), 0, parentIndex)
-    }
-
-    function currentNode() {
-        return nodeAt(view.selectionModel.currentIndex)
-    }
-
-    function select(node) {
-        const index = indexOf(node)
+    function select(node: TreeNode) {
+        const index = TreeEditing.indexOf(node)
         view.expandToIndex(index)
         view.selectionModel.setCurrentIndex(index, ItemSelectionModel.ClearAndSelect)
     }
 
     // A new task is owned by the object it is created under and is destroyed
     // with it, wherever it is moved later.
-    function newTask(owner) {
-        return taskComponent.createObject(owner)
+    function addTask(parentNode: TreeNode, row: int) {
+        const owner = parentNode ? parentNode : model
+        const task = taskComponent.createObject(owner) as TreeNode
+        TreeEditing.insert(task, owner, row)
+        select(task)
+        taskAdded()
     }
 
     function addChild() {
-        const parentNode = currentNode()
-        const task = newTask(parentNode ? parentNode : model)
-        childList(parentNode).push(task)
-        select(task)
-        taskAdded()
+        addTask(currentNode(), -1)
     }
 
     function addSibling() {
         const current = currentNode()
         if (!current)
             return addChild()
-        const parentNode = current.parentNode()
-        const task = newTask(parentNode)
-        parentNode.childNodes.push(task)
-        parentNode.moveNode(parentNode.childCount - 1, rowOf(current) + 1)
-        select(task)
-        taskAdded()
+        addTask(current.parentNode(), TreeEditing.row(current) + 1)
     }
 
-    // Shortening a list deletes the nodes cut off its end, so the task is
-    // moved to the end of its list first. A move that changes nothing (the
-    // task is last already) is refused and returns false, which is fine.
     function remove() {
         const current = currentNode()
-        if (!current)
-            return
-        const parentNode = current.parentNode()
-        parentNode.moveNode(rowOf(current), -1)
-        const siblings = parentNode.childNodes
-        siblings.length = siblings.length - 1
+        if (current)
+            TreeEditing.remove(current)
     }
 
+    // A move to where the task is already, at either end, changes nothing
+    // and answers false, which is fine.
     function moveUp() {
         const current = currentNode()
-        if (current && rowOf(current) > 0)
-            current.parentNode().moveNode(rowOf(current), rowOf(current) - 1)
+        if (current && TreeEditing.row(current) > 0)
+            TreeEditing.move(current, current.parentNode(), TreeEditing.row(current) - 1)
     }
 
-    // The destination counts rows before the move, as in
-    // QAbstractItemModel::moveRows(): one row down is row + 2.
     function moveDown() {
         const current = currentNode()
         if (current)
-            current.parentNode().moveNode(rowOf(current), rowOf(current) + 2)
+            TreeEditing.move(current, current.parentNode(), TreeEditing.row(current) + 1)
     }
 
-    // Appending a node that stands in another list moves it there, so the
-    // task keeps its children and the view keeps it current.
+    // The task keeps its children, and the view keeps it current: a move
+    // within the model is one move notification. The view would show a task
+    // moved into an expanded task without children above it (Qt's fault),
+    // so that task is collapsed around the move; the moved task is shown as
+    // expanded as it was.
     function indent() {
         const current = currentNode()
-        const row = current ? rowOf(current) : 0
+        const row = current ? TreeEditing.row(current) : 0
         if (row < 1)
             return
-        current.parentNode().childNodes[row - 1].childNodes.push(current)
+        const above = TreeEditing.childAt(current.parentNode(), row - 1)
+        const expanded = view.isExpanded(view.rowAtIndex(view.selectionModel.currentIndex))
+        TreeEditing.editInView(view, above, () => TreeEditing.move(current, above))
         view.expandToIndex(view.selectionModel.currentIndex)
+        if (expanded)
+            view.expand(view.rowAtIndex(view.selectionModel.currentIndex))
     }
 
     function outdent() {
@@ -125,8 +92,23 @@ QtObject {
         const grandparent = parentNode ? parentNode.parentNode() : null
         if (!grandparent)
             return
-        const row = rowOf(parentNode) + 1
-        grandparent.childNodes.push(current)
-        grandparent.moveNode(grandparent.childCount - 1, row)
+        TreeEditing.move(current, grandparent, TreeEditing.row(parentNode) + 1)
+    }
+
+    function save(file: url): bool {
+        return TreeEditing.save(model, file)
+    }
+
+    // The file's tasks come in after the plan's own, in one insertion, and
+    // only then do the old ones go: a file that cannot be read leaves the
+    // plan as it was.
+    function open(file: url): bool {
+        const old = TreeEditing.children(model)
+        const opened = TreeEditing.open(file, model, -1, taskComponent)
+        if (opened.length === 0 && TreeEditing.errorString !== "")
+            return false
+        for (const task of old)
+            TreeEditing.remove(task)
+        return true
     }
 }

@@ -1,10 +1,15 @@
 // A moving plan declared in QML with the module Pelorin.Models and shown in
 // a Qt Quick TreeView, editable and reshapeable.
 //
+// With --load FILE.json the window shows the plan saved in that file in place
+// of the declared one; with --save FILE.json the plan is written to the file.
 // With --screenshot FILE.png, or on a headless display (QT_QPA_PLATFORM=
 // offscreen), the program expands the tree, renders one frame to the PNG,
 // prints the plan as an indented outline and exits.
 
+#include <treeediting.h>
+#include <treejsonreader.h>
+#include <treejsonwriter.h>
 #include <treemodel.h>
 #include <treenode.h>
 
@@ -14,6 +19,7 @@
 #include <QtGui/qguiapplication.h>
 #include <QtGui/qimage.h>
 #include <QtQml/qqmlapplicationengine.h>
+#include <QtQml/qqmlcomponent.h>
 #include <QtQuick/qquickwindow.h>
 
 // The plan is declared in QML, and in C++ it is a Pl::TreeModel like any
@@ -48,6 +54,33 @@ static int saveScreenshot(QQuickWindow *window, const QString &file)
     return 0;
 }
 
+// The file's tasks, made from Task.qml as the editor makes them, take the
+// place of the plan's; a file that cannot be read leaves the plan alone.
+static bool loadPlan(QQmlEngine *engine, Pl::TreeModel *plan, const QString &fileName)
+{
+    QQmlComponent task(engine, QUrl(QStringLiteral("qrc:/OutlineExample/Task.qml")));
+    Pl::TreeJsonReader reader;
+    reader.setComponent(&task);
+    const QList<Pl::TreeNode *> declared = plan->rootNode()->childNodes();
+    reader.readFile(fileName, plan->rootNode());
+    if (reader.hasError()) {
+        QTextStream(stderr) << "Could not open " << reader.errorString() << '\n';
+        return false;
+    }
+    for (Pl::TreeNode *node : declared)
+        Pl::TreeEditing::remove(node);
+    return true;
+}
+
+static bool savePlan(const Pl::TreeModel *plan, const QString &fileName)
+{
+    Pl::TreeJsonWriter writer;
+    if (writer.writeFile(plan, fileName))
+        return true;
+    QTextStream(stderr) << "Could not save " << writer.errorString() << '\n';
+    return false;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
@@ -58,6 +91,12 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Save one frame to <file> and exit."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
+    const QCommandLineOption load(QStringLiteral("load"), QStringLiteral("Show the plan saved in <file>."),
+                                  QStringLiteral("file"));
+    parser.addOption(load);
+    const QCommandLineOption save(QStringLiteral("save"), QStringLiteral("Save the plan to <file>."),
+                                  QStringLiteral("file"));
+    parser.addOption(save);
     parser.process(app);
 
     QQmlApplicationEngine engine;
@@ -65,6 +104,11 @@ int main(int argc, char *argv[])
     auto *window = engine.rootObjects().isEmpty()
             ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)
+        return 1;
+    auto *plan = qvariant_cast<Pl::TreeModel *>(window->property("plan"));
+    if (parser.isSet(load) && !loadPlan(&engine, plan, parser.value(load)))
+        return 1;
+    if (parser.isSet(save) && !savePlan(plan, parser.value(save)))
         return 1;
 
     const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");

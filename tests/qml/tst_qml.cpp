@@ -1,7 +1,22 @@
 // Runs the Qt Quick Test files tst_*.qml of this directory. They import
-// Pelorin.Models through the library that this program links, and
-// PLModelsTestSupport (ModelWatch, NativeEdits) from this program itself.
+// Pelorin.Models and Pelorin.Models.Editing through the libraries that this
+// program links, and PLModelsTestSupport (ModelWatch, NativeEdits) from this
+// program itself.
+
+#include <treeinfo.h>
 
 #include <QtQuickTest/quicktest.h>
 
-QUICK_TEST_MAIN(qml)
+// A library registers its QML module when it is loaded, and a linker that
+// drops the libraries nothing calls would leave the editing module out.
+class EditingModuleLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    EditingModuleLink() { Pl::TreeInfo::of(nullptr); }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(qml, EditingModuleLink)
+
+#include "tst_qml.moc"

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Pelorin.Models.Editing
 
 // Drives the outline example as its user would, with clicks, shortcuts and
 // typing, and checks the plan after each step.
@@ -140,6 +141,89 @@ TestCase {
         keyClick(Qt.Key_Escape)
         keyClick(Qt.Key_Down, Qt.ControlModifier)
         compare(topLevel(), "Prepare, Move day, Packing, After the move")
+    }
+
+    // The file name is relative: the plan goes to the test's working
+    // directory.
+    function test_saveAndOpen() {
+        const saved = outline(window.plan.rootNodes)
+        verify(window.editor.save("outline-roundtrip.json"))
+        clickRow(1)
+        keyClick(Qt.Key_Delete, Qt.ControlModifier)
+        clickRow(0, 40)
+        verify(outline(window.plan.rootNodes) !== saved)
+
+        verify(window.editor.open("outline-roundtrip.json"))
+        compare(outline(window.plan.rootNodes), saved)
+        const prepare = window.plan.rootNodes[0]
+        compare(prepare.done, true)
+        compare(prepare.childNodes[0].priority, "high")
+        compare(window.plan.data(window.plan.index(0, 0), doneRole), true)
+
+        verify(!window.editor.open("no-such-plan.json"))
+        compare(outline(window.plan.rootNodes), saved)
+    }
+
+    // The shortcuts open the file dialogs; what they choose goes to the
+    // editor's save() and open(), tested above.
+    function test_fileDialogs() {
+        keyClick(Qt.Key_S, Qt.ControlModifier)
+        tryVerify(() => window.saveDialog !== null && window.saveDialog.visible)
+        window.saveDialog.close()
+        keyClick(Qt.Key_O, Qt.ControlModifier)
+        tryVerify(() => window.openDialog !== null && window.openDialog.visible)
+        window.openDialog.close()
+    }
+
+    // The rows the view shows, as indentation by depth and the title.
+    function shownRows() {
+        const view = window.editor.view
+        waitForItemPolished(view)
+        const rows = []
+        for (let row = 0; row < view.rows; ++row) {
+            const item = view.itemAtCell(Qt.point(0, row))
+            verify(item, "no delegate for row " + row)
+            rows.push("  ".repeat(item.depth) + item.model.display)
+        }
+        return rows
+    }
+
+    // The rows the plan says the view should show, given which tasks it
+    // shows expanded.
+    function planRows(parentNode, depth) {
+        const view = window.editor.view
+        let rows = []
+        for (const task of TreeEditing.children(parentNode)) {
+            rows.push("  ".repeat(depth) + task.display)
+            if (task.childCount > 0 && view.isExpanded(view.rowAtIndex(TreeEditing.indexOf(task))))
+                rows = rows.concat(planRows(task, depth + 1))
+        }
+        return rows
+    }
+
+    // Qt's TreeView shows rows moved into an expanded task whose last
+    // children were removed above that task; the editor works around it.
+    function test_indentIntoATaskWhoseChildrenWereRemoved() {
+        window.expandAll()
+        compare(shownRows().slice(0, 4), ["Prepare", "  Sign the lease", "  Choose the movers", "Pack"])
+        clickRow(2)
+        keyClick(Qt.Key_Delete, Qt.ControlModifier)
+        clickRow(1)
+        keyClick(Qt.Key_Delete, Qt.ControlModifier)
+        compare(shownRows().slice(0, 3), ["Prepare", "Pack", "  Label the boxes by room"])
+
+        clickRow(1)
+        keyClick(Qt.Key_Right, Qt.ControlModifier)
+        compare(outline(window.plan.rootNodes[0].childNodes),
+                "Pack(Label the boxes by room Back up the servers(File server Build machines))")
+        const rows = shownRows()
+        compare(rows.slice(0, 4), ["Prepare", "  Pack", "    Label the boxes by room", "    Back up the servers"])
+        compare(rows, planRows(window.plan, 0))
+        compare(TreeEditing.nodeAt(window.editor.view.selectionModel.currentIndex).display, "Pack")
+        // A picture of the result, in the test's working directory.
+        let saved = false
+        window.editor.view.grabToImage(result => { saved = result.saveToFile("outline-after-indent.png") })
+        tryVerify(() => saved)
     }
 
     function test_toggleDone() {

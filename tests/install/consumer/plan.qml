@@ -1,5 +1,6 @@
 import QtQml
 import Pelorin.Models
+import Pelorin.Models.Editing
 
 TreeModel {
     roles: ["owner"]
@@ -17,5 +18,10 @@ TreeModel {
         display: "Build"
     }
 
-    Component.onCompleted: build.parentNode().moveNode(1, 0)
+    // The editing module, installed beside the core module, moves Build to
+    // the front; the core's moveNode() then changes nothing.
+    Component.onCompleted: {
+        TreeEditing.move(build, build.parentNode(), 0)
+        build.parentNode().moveNode(0, 0)
+    }
 }

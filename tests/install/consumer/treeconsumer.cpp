@@ -1,6 +1,8 @@
 // Builds and reshapes a tree through the installed headers and library, and
 // checks what the model reports.
 
+#include <treejsonreader.h>
+#include <treejsonwriter.h>
 #include <treemodel.h>
 #include <treenode.h>
 
@@ -24,8 +26,13 @@ int main(int argc, char *argv[])
     proposal->setData(QStringLiteral("Ada"), Qt::UserRole + 1);
     root->moveNode(1, 0);
 
+    // The editing library writes the tree and reads it into another model.
+    Pl::TreeModel copy;
+    Pl::TreeJsonReader reader;
+    reader.read(Pl::TreeJsonWriter().write(&model), copy.rootNode());
+
     const QString expected = QStringLiteral("- Build\n- Design\n  - Proposal [Ada]\n");
-    const QString actual = outline(model);
+    const QString actual = outline(copy);
     QTextStream(stdout) << actual;
     if (actual != expected) {
         QTextStream(stderr) << "expected:\n" << expected;

@@ -1,0 +1,245 @@
+#include "treeediting.h"
+#include "editinglogging_p.h"
+#include "treeinfo_p.h"
+
+#include <treemodel.h>
+#include <treenode.h>
+
+#include <QtCore/qabstractproxymodel.h>
+
+namespace Pl {
+
+/*!
+    \class Pl::TreeEditing
+    \inmodule PLModelsEditing
+    \brief The TreeEditing class edits and searches trees of TreeNode objects
+    node by node.
+
+    Each editing function is one call of a node operation of PLModels, so it
+    sends an attached model exactly the row notifications of that operation,
+    and it answers whether it changed anything. What the library refuses (a
+    node that would become its own ancestor, a model's root node as a row, a
+    node that stands in a list already handed to insert()) it refuses too.
+
+    Rows given to insert() and move() are the rows the node has afterwards;
+    any row outside the parent's child list means the end.
+
+    The same functions serve QML as the singleton \c TreeEditing of the
+    module Pelorin.Models.Editing.
+
+    \sa TreeInfo, TreeJsonReader, TreeJsonWriter
+*/
+
+// Whether node may go under parent: refused requests are the library's
+// refusals, warned about here so that the library is never asked.
+static bool mayAdopt(const char *operation, const TreeNode *parent, const TreeNode *node)
+{
+    const char *problem = nullptr;
+    if (!node || !parent)
+        problem = "a null node or parent";
+    else if (TreeEditing::isRootNode(node))
+        problem = "a model's root node, which is no row";
+    for (const TreeNode *up = parent; up && !problem; up = up->parentNode()) {
+        if (up == node)
+            problem = "a parent at or below the node itself";
+    }
+    if (problem)
+        qCWarning(lcPlModelsEditing, "TreeEditing::%s: refused %s", operation, problem);
+    return !problem;
+}
+
+/*!
+    Inserts the detached \a node into \a parent's children at \a row (the end
+    by default) and answers whether it was inserted. A node that stands in a
+    child list is refused: move() it instead.
+*/
+bool TreeEditing::insert(TreeNode *node, TreeNode *parent, qsizetype row)
+{
+    if (!mayAdopt("insert", parent, node))
+        return false;
+    if (node->parentNode()) {
+        qCWarning(lcPlModelsEditing, "TreeEditing::insert: refused a node that stands in a child list; move it instead");
+        return false;
+    }
+    parent->insertNode(node, row);
+    const bool inserted = node->parentNode() == parent;
+    if (inserted)
+        TreeInfoPrivate::structureChanged();
+    return inserted;
+}
+
+/*!
+    \overload
+    Inserts \a node as a top-level row of \a model at \a row.
+*/
+bool TreeEditing::insert(TreeNode *node, TreeModel *model, qsizetype row)
+{
+    return insert(node, model ? model->rootNode() : nullptr, row);
+}
+
+/*!
+    Takes \a node out of its parent's children without deleting it and
+    answers whether it stood in a child list. The node keeps its children and
+    values and can be inserted again anywhere.
+*/
+bool TreeEditing::detach(TreeNode *node)
+{
+    TreeNode *parent = node ? node->parentNode() : nullptr;
+    if (!parent)
+        return false;
+    const bool detached = parent->removeNode(node) >= 0;
+    if (detached)
+        TreeInfoPrivate::structureChanged();
+    return detached;
+}
+
+/*!
+    Takes \a node out of its parent's children and deletes it later, with
+    its QObject children, as TreeNode::removeNodes() does. Answers whether it
+    stood in a child list.
+*/
+bool TreeEditing::remove(TreeNode *node)
+{
+    TreeNode *parent = node ? node->parentNode() : nullptr;
+    if (!parent)
+        return false;
+    parent->removeNodes(parent->indexOf(node), 1);
+    const bool removed = !node->parentNode();
+    if (removed)
+        TreeInfoPrivate::structureChanged();
+    return removed;
+}
+
+/*!
+    Moves \a node under \a parent so that it ends at \a row (the end by
+    default), and answers whether it moved. Within one model this is one
+    move notification, between models a removal and an insertion. A detached
+    node is inserted. A move that leaves the node where it is answers false;
+    a null \a parent and a \a parent at or below \a node are refused.
+*/
+bool TreeEditing::move(TreeNode *node, TreeNode *parent, qsizetype row)
+{
+    if (!mayAdopt("move", parent, node))
+        return false;
+    TreeNode *from = node->parentNode();
+    if (!from)
+        return insert(node, parent, row);
+    const qsizetype current = from->indexOf(node);
+    bool moved = false;
+    if (from == parent) {
+        const qsizetype last = parent->childCount() - 1;
+        const qsizetype target = (row < 0 || row > last) ? last : row;
+        if (target == current)
+            return false;
+        // The library counts a destination below the node before the move.
+        moved = parent->moveNode(current, target > current ? target + 1 : target);
+    } else {
+        moved = from->moveNodes(current, 1, parent, row);
+    }
+    if (moved)
+        TreeInfoPrivate::structureChanged();
+    return moved;
+}
+
+/*!
+    \overload
+    Moves \a node to the top-level rows of \a model, at \a row.
+*/
+bool TreeEditing::move(TreeNode *node, TreeModel *model, qsizetype row)
+{
+    return move(node, model ? model->rootNode() : nullptr, row);
+}
+
+/*!
+    Returns the row of \a node among its parent's children, or -1 for a
+    node that stands in no child list.
+*/
+qsizetype TreeEditing::row(const TreeNode *node)
+{
+    const TreeNode *parent = node ? node->parentNode() : nullptr;
+    return parent ? parent->indexOf(const_cast<TreeNode *>(node)) : -1;
+}
+
+/*!
+    Returns the depth of \a node as a view shows it: 0 for a top-level row
+    of a model, and for the topmost node of a detached tree, one more for
+    each level below. A model's root node, which is no row, answers -1, as
+    does a null node.
+*/
+int TreeEditing::depth(const TreeNode *node)
+{
+    if (!node)
+        return -1;
+    int depth = 0;
+    const TreeNode *top = node;
+    while (const TreeNode *up = top->parentNode()) {
+        top = up;
+        ++depth;
+    }
+    return isRootNode(top) ? depth - 1 : depth;
+}
+
+/*!
+    Returns \a parent's child at \a row, or null when \a row is out of range.
+*/
+TreeNode *TreeEditing::childAt(const TreeNode *parent, qsizetype row)
+{
+    return parent ? parent->childNode(row) : nullptr;
+}
+
+/*!
+    Returns the node that \a index designates, or null. An index of a proxy
+    model in front of a TreeModel (QSortFilterProxyModel and other
+    QAbstractProxyModel subclasses, chained or not) is mapped to the source
+    first.
+*/
+TreeNode *TreeEditing::nodeAt(const QModelIndex &index)
+{
+    QModelIndex source = index;
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(source.model()))
+        source = proxy->mapToSource(source);
+    const auto *model = qobject_cast<const TreeModel *>(source.model());
+    return model ? model->node(source) : nullptr;
+}
+
+/*!
+    Returns the index of \a node in its model, or an invalid index for a
+    detached node and for a model's root node.
+*/
+QModelIndex TreeEditing::indexOf(const TreeNode *node)
+{
+    return node ? node->modelIndex() : QModelIndex();
+}
+
+/*!
+    Returns the nodes below \a node in the order a fully expanded view shows
+    them: each node followed by its own descendants.
+*/
+QList<TreeNode *> TreeEditing::descendants(const TreeNode *node)
+{
+    QList<TreeNode *> found;
+    if (!node)
+        return found;
+    // Walked with a list of pending nodes rather than recursion, so that a
+    // deep tree cannot exhaust the stack.
+    const QList<TreeNode *> top = node->childNodes();
+    QList<TreeNode *> pending(top.crbegin(), top.crend());
+    while (!pending.isEmpty()) {
+        TreeNode *next = pending.takeLast();
+        found.append(next);
+        const QList<TreeNode *> children = next->childNodes();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            pending.append(*it);
+    }
+    return found;
+}
+
+/*!
+    Returns whether \a node is a model's invisible root node.
+*/
+bool TreeEditing::isRootNode(const TreeNode *node)
+{
+    return node && !node->parentNode() && node->model();
+}
+
+} // namespace Pl

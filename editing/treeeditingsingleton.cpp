@@ -1,0 +1,324 @@
+#include "treeeditingsingleton_p.h"
+#include "treeediting.h"
+#include "treejsonreader.h"
+#include "treejsonwriter.h"
+
+#include <QtCore/qabstractproxymodel.h>
+#include <QtQml/qjsengine.h>
+#include <QtQml/qqmlengine.h>
+
+namespace Pl {
+
+/*!
+    \qmltype TreeEditing
+    \inqmlmodule Pelorin.Models.Editing
+    \brief Edits, searches, saves and opens trees of TreeNode objects.
+
+    A singleton: \c{import Pelorin.Models.Editing} and call
+    \c{TreeEditing.move(node, parent, row)}. It is Pl::TreeEditing,
+    Pl::TreeJsonWriter and Pl::TreeJsonReader for QML. Wherever a function
+    takes a \e parent, a TreeModel stands for its top-level rows.
+
+    \qml
+    TreeEditing.insert(task, plan)              // a new top-level row
+    TreeEditing.move(task, other, 0)            // one move notification
+    TreeEditing.remove(task)                    // deleted later
+    const index = TreeEditing.indexOf(task)     // for a TreeView
+    for (const child of TreeEditing.children(plan)) console.log(child.display)
+    const text = TreeEditing.toJson(plan)
+    TreeEditing.fromJson(text, other, -1, taskComponent)
+    \endqml
+*/
+
+TreeEditingSingleton::TreeEditingSingleton(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TreeNode *TreeEditingSingleton::parentNode(QObject *parent)
+{
+    if (auto *model = qobject_cast<TreeModel *>(parent))
+        return model->rootNode();
+    return qobject_cast<TreeNode *>(parent);
+}
+
+// A node handed to JavaScript without an owner of its own would become the
+// garbage collector's to delete, though it stands in a tree built in C++.
+TreeNode *TreeEditingSingleton::keep(TreeNode *node) const
+{
+    if (node && QQmlEngine::objectOwnership(node) == QQmlEngine::CppOwnership)
+        QQmlEngine::setObjectOwnership(node, QQmlEngine::CppOwnership);
+    return node;
+}
+
+QJSValue TreeEditingSingleton::array(const QList<TreeNode *> &nodes) const
+{
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine)
+        return {};
+    QJSValue list = engine->newArray(uint(nodes.size()));
+    for (qsizetype i = 0; i < nodes.size(); ++i)
+        list.setProperty(quint32(i), engine->newQObject(keep(nodes.at(i))));
+    return list;
+}
+
+void TreeEditingSingleton::setErrorString(const QString &message)
+{
+    if (m_errorString == message)
+        return;
+    m_errorString = message;
+    Q_EMIT errorStringChanged();
+}
+
+/*!
+    \qmlmethod bool TreeEditing::insert(TreeNode node, object parent, int row)
+    Inserts the detached \a node under \a parent (a node or a model) at
+    \a row, the end when left out; answers whether it was inserted.
+*/
+bool TreeEditingSingleton::insert(TreeNode *node, QObject *parent, int row)
+{
+    return TreeEditing::insert(node, parentNode(parent), row);
+}
+
+/*!
+    \qmlmethod bool TreeEditing::detach(TreeNode node)
+    Takes \a node out of its parent's children without deleting it.
+*/
+bool TreeEditingSingleton::detach(TreeNode *node)
+{
+    return TreeEditing::detach(node);
+}
+
+/*!
+    \qmlmethod bool TreeEditing::remove(TreeNode node)
+    Takes \a node out of its parent's children and deletes it later.
+*/
+bool TreeEditingSingleton::remove(TreeNode *node)
+{
+    return TreeEditing::remove(node);
+}
+
+/*!
+    \qmlmethod bool TreeEditing::move(TreeNode node, object parent, int row)
+    Moves \a node under \a parent so that it ends at \a row (the end when
+    left out); one move notification within a model.
+*/
+bool TreeEditingSingleton::move(TreeNode *node, QObject *parent, int row)
+{
+    return TreeEditing::move(node, parentNode(parent), row);
+}
+
+/*!
+    \qmlmethod int TreeEditing::row(TreeNode node)
+    The row of \a node among its parent's children, or -1.
+*/
+int TreeEditingSingleton::row(TreeNode *node) const
+{
+    return int(TreeEditing::row(node));
+}
+
+/*!
+    \qmlmethod int TreeEditing::depth(TreeNode node)
+    The depth of \a node: 0 for a top-level row.
+*/
+int TreeEditingSingleton::depth(TreeNode *node) const
+{
+    return TreeEditing::depth(node);
+}
+
+/*!
+    \qmlmethod TreeNode TreeEditing::childAt(object parent, int row)
+    The child of \a parent (a node or a model) at \a row, or null.
+*/
+TreeNode *TreeEditingSingleton::childAt(QObject *parent, int row) const
+{
+    return keep(TreeEditing::childAt(parentNode(parent), row));
+}
+
+/*!
+    \qmlmethod TreeNode TreeEditing::nodeAt(index index)
+    Returns the node behind \a index, also an index of a proxy model; null
+    for an invalid index.
+*/
+TreeNode *TreeEditingSingleton::nodeAt(const QModelIndex &index) const
+{
+    return keep(TreeEditing::nodeAt(index));
+}
+
+/*!
+    \qmlmethod index TreeEditing::indexOf(TreeNode node)
+    The model index of \a node, invalid for a detached node.
+*/
+QModelIndex TreeEditingSingleton::indexOf(TreeNode *node) const
+{
+    return TreeEditing::indexOf(node);
+}
+
+/*!
+    \qmlmethod list TreeEditing::children(object parent)
+    The children of \a parent as a JavaScript array.
+*/
+QJSValue TreeEditingSingleton::children(QObject *parent) const
+{
+    TreeNode *node = parentNode(parent);
+    return array(node ? node->childNodes() : QList<TreeNode *>());
+}
+
+/*!
+    \qmlmethod list TreeEditing::descendants(object parent)
+    Every node below \a parent in display order, as a JavaScript array.
+*/
+QJSValue TreeEditingSingleton::descendants(QObject *parent) const
+{
+    return array(TreeEditing::descendants(parentNode(parent)));
+}
+
+/*!
+    \qmlmethod TreeInfo TreeEditing::info(TreeNode node)
+    The attached TreeInfo of \a node: its child count, row and depth with
+    change signals.
+*/
+TreeInfo *TreeEditingSingleton::info(TreeNode *node) const
+{
+    return TreeInfo::of(node);
+}
+
+// The row that view, a TreeView, shows node in, or -1. The view may show
+// the model through proxies, whose indexes are found from the source up.
+int TreeEditingSingleton::viewRow(QObject *view, const TreeNode *node)
+{
+    const auto *shown = qvariant_cast<QAbstractItemModel *>(view->property("model"));
+    QList<const QAbstractProxyModel *> proxies;
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(shown)) {
+        proxies.prepend(proxy);
+        shown = proxy->sourceModel();
+    }
+    QModelIndex index = node ? node->modelIndex() : QModelIndex();
+    if (!index.isValid() || index.model() != shown)
+        return -1;
+    for (const QAbstractProxyModel *proxy : std::as_const(proxies))
+        index = proxy->mapFromSource(index);
+    int row = -1;
+    if (!QMetaObject::invokeMethod(view, "rowAtIndex", Q_RETURN_ARG(int, row), Q_ARG(QModelIndex, index)))
+        return -1;
+    return row;
+}
+
+/*!
+    \qmlmethod var TreeEditing::editInView(TreeView view, TreeNode target, function edit)
+    Calls \a edit and returns what it returns. When \a view shows \a target
+    expanded, the row is collapsed for the edit and expanded again after it.
+
+    Qt Quick's TreeView (Qt 6.4 to 6.11 at least) misplaces rows that are
+    moved into a node it shows expanded but empty: they appear above their
+    new parent. A node is left so after its last children were removed or
+    moved out, also within an assignment such as \c{node.childNodes = [a, b]},
+    which detaches the children before it appends. Edits that move rows into
+    such a node go through this function:
+
+    \qml
+    TreeEditing.editInView(view, target, () => TreeEditing.move(task, target))
+    TreeEditing.editInView(view, target, () => { target.childNodes = [a, b] })
+    \endqml
+
+    The model still announces a move, so selection and persistent indexes
+    follow the rows. Qt's widget views are not affected.
+*/
+QJSValue TreeEditingSingleton::editInView(QObject *view, TreeNode *target, const QJSValue &edit)
+{
+    bool expanded = false;
+    const int row = view ? viewRow(view, target) : -1;
+    if (row >= 0)
+        QMetaObject::invokeMethod(view, "isExpanded", Q_RETURN_ARG(bool, expanded), Q_ARG(int, row));
+    if (expanded)
+        QMetaObject::invokeMethod(view, "collapse", Q_ARG(int, row));
+    const QJSValue result = edit.call();
+    if (expanded) {
+        const int rowAfter = viewRow(view, target);
+        if (rowAfter >= 0)
+            QMetaObject::invokeMethod(view, "expand", Q_ARG(int, rowAfter));
+    }
+    if (result.isError()) {
+        if (QJSEngine *engine = qjsEngine(this))
+            engine->throwError(result);
+    }
+    return result;
+}
+
+/*!
+    \qmlmethod string TreeEditing::toJson(object source)
+    \a source (a model, or a node with its subtree) as JSON text; an empty
+    string when it cannot be written (see errorString).
+*/
+QString TreeEditingSingleton::toJson(QObject *source)
+{
+    TreeJsonWriter writer;
+    QJsonDocument document;
+    if (auto *model = qobject_cast<TreeModel *>(source))
+        document = writer.write(model);
+    else if (auto *node = qobject_cast<TreeNode *>(source))
+        document = writer.write(node);
+    setErrorString(source ? writer.errorString() : QStringLiteral("nothing to write"));
+    return document.isNull() ? QString() : QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+}
+
+/*!
+    \qmlmethod list TreeEditing::fromJson(string json, object parent, int row, Component component)
+    Reads \a json, inserts its nodes under \a parent at \a row in one
+    insertion and returns them as an array; instances of \a component when
+    given. An empty array and errorString tell of a refused document, which
+    leaves \a parent unchanged.
+*/
+QJSValue TreeEditingSingleton::fromJson(const QString &json, QObject *parent, int row, QQmlComponent *component)
+{
+    TreeJsonReader reader;
+    reader.setComponent(component);
+    const QList<TreeNode *> made = reader.readData(json.toUtf8(), parentNode(parent), row);
+    setErrorString(reader.errorString());
+    return array(made);
+}
+
+/*!
+    \qmlmethod bool TreeEditing::save(object source, url file)
+    Writes \a source to \a file (a local file URL or path).
+*/
+bool TreeEditingSingleton::save(QObject *source, const QUrl &file)
+{
+    TreeJsonWriter writer;
+    const QString fileName = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    bool saved = false;
+    if (auto *model = qobject_cast<TreeModel *>(source))
+        saved = writer.writeFile(model, fileName);
+    else if (auto *node = qobject_cast<TreeNode *>(source))
+        saved = writer.writeFile(node, fileName);
+    setErrorString(saved ? QString() : writer.errorString().isEmpty() ? QStringLiteral("nothing to write")
+                                                                      : writer.errorString());
+    return saved;
+}
+
+/*!
+    \qmlmethod list TreeEditing::open(url file, object parent, int row, Component component)
+    Reads \a file as fromJson() reads text: inserts its nodes under \a parent
+    at \a row, instances of \a component when given, and returns them.
+*/
+QJSValue TreeEditingSingleton::open(const QUrl &file, QObject *parent, int row, QQmlComponent *component)
+{
+    TreeJsonReader reader;
+    reader.setComponent(component);
+    const QString fileName = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    const QList<TreeNode *> made = reader.readFile(fileName, parentNode(parent), row);
+    setErrorString(reader.errorString());
+    return array(made);
+}
+
+/*!
+    \qmlproperty string TreeEditing::errorString
+    Why the last toJson(), fromJson(), save() or open() failed; empty after
+    one that succeeded.
+*/
+QString TreeEditingSingleton::errorString() const
+{
+    return m_errorString;
+}
+
+} // namespace Pl

@@ -1,0 +1,541 @@
+#include "treejsonreader.h"
+#include "treejsonreader_p.h"
+#include "editinglogging_p.h"
+#include "treeediting.h"
+#include "treeinfo_p.h"
+
+#include <treemodel.h>
+#include <treenode.h>
+
+#include <QtCore/qfile.h>
+#include <QtCore/qjsonarray.h>
+#include <QtQml/qjsvalue.h>
+#include <QtQml/qqmlcontext.h>
+#include <QtQml/qqmlengine.h>
+
+#include <cmath>
+
+namespace Pl {
+
+static const QString rolesKey = QStringLiteral("roles");
+static const QString nodesKey = QStringLiteral("nodes");
+static const QString valuesKey = QStringLiteral("values");
+static const QString childrenKey = QStringLiteral("children");
+
+bool TreeJsonReaderPrivate::fail(const QString &message)
+{
+    errorString = message;
+    return false;
+}
+
+bool TreeJsonReaderPrivate::checkDocument(const QJsonValue &document, QByteArrayList *roles)
+{
+    if (!document.isObject())
+        return fail(QStringLiteral("the document is %1, not an object").arg(TreeJsonValues::typeName(document)));
+    const QJsonObject top = document.toObject();
+    for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
+        if (it.key() != rolesKey && it.key() != nodesKey)
+            return fail(QStringLiteral("the document has an unknown key \"%1\"").arg(it.key()));
+    }
+    const QJsonValue roleList = top.value(rolesKey);
+    if (!roleList.isUndefined()) {
+        if (!roleList.isArray())
+            return fail(QStringLiteral("\"roles\" is %1, not an array").arg(TreeJsonValues::typeName(roleList)));
+        const QJsonArray names = roleList.toArray();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (!names.at(i).isString())
+                return fail(QStringLiteral("roles[%1] is %2, not a string").arg(i).arg(TreeJsonValues::typeName(names.at(i))));
+            roles->append(names.at(i).toString().toUtf8());
+        }
+    }
+    const QJsonValue nodes = top.value(nodesKey);
+    if (!nodes.isArray())
+        return fail(QStringLiteral("\"nodes\" is %1, not an array").arg(TreeJsonValues::typeName(nodes)));
+    const QJsonArray list = nodes.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!checkNode(list.at(i), 1, TreeJsonPlace{nullptr, i}))
+            return false;
+    }
+    return true;
+}
+
+bool TreeJsonReaderPrivate::checkNode(const QJsonValue &node, int depth, const TreeJsonPlace &place)
+{
+    const auto path = [&place] { return place.toString(); };
+    if (depth > maximumDepth)
+        return fail(QStringLiteral("%1: nodes nested deeper than %2 levels").arg(path()).arg(maximumDepth));
+    if (++nodeCount > maximumNodeCount)
+        return fail(QStringLiteral("%1: more than %2 nodes").arg(path()).arg(maximumNodeCount));
+    if (!node.isObject())
+        return fail(QStringLiteral("%1 is %2, not an object").arg(path(), TreeJsonValues::typeName(node)));
+    const QJsonObject object = node.toObject();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (it.key() != valuesKey && it.key() != childrenKey)
+            return fail(QStringLiteral("%1 has an unknown key \"%2\"").arg(path(), it.key()));
+    }
+    const QJsonValue values = object.value(valuesKey);
+    if (!values.isUndefined()) {
+        if (!values.isObject())
+            return fail(QStringLiteral("%1.values is %2, not an object").arg(path(), TreeJsonValues::typeName(values)));
+        const QJsonObject map = values.toObject();
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            QVariant unused;
+            if (!TreeJsonValues::fromJson(it.value(), &unused))
+                return fail(QStringLiteral("%1.values.%2: lists or maps nested deeper than %3 levels")
+                                    .arg(path(), it.key()).arg(TreeJsonValues::maximumValueNesting));
+        }
+    }
+    const QJsonValue children = object.value(childrenKey);
+    if (children.isUndefined())
+        return true;
+    if (!children.isArray())
+        return fail(QStringLiteral("%1.children is %2, not an array").arg(path(), TreeJsonValues::typeName(children)));
+    const QJsonArray list = children.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!checkNode(list.at(i), depth + 1, TreeJsonPlace{&place, i}))
+            return false;
+    }
+    return true;
+}
+
+// The names a value can be stored under: the standard roles and the custom
+// roles of the target's model, or of the document when the model takes its
+// names from it.
+void TreeJsonReaderPrivate::nameRoles(TreeNode *parent, const QByteArrayList &documentRoles, bool adopt)
+{
+    roleNumbers.clear();
+    const QHash<int, QByteArray> names = TreeJsonValues::roleNamesFor(parent);
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.key() < Qt::UserRole || !adopt)
+            roleNumbers.insert(QString::fromUtf8(it.value()), it.key());
+    }
+    if (adopt) {
+        int role = Qt::UserRole;
+        for (const QByteArray &name : documentRoles)
+            roleNumbers.insert(QString::fromUtf8(name), ++role);
+    }
+    // A standard name wins over a custom role of the same name.
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.key() < Qt::UserRole)
+            roleNumbers.insert(QString::fromUtf8(it.value()), it.key());
+    }
+}
+
+static bool isWholeNumber(const QJsonValue &json)
+{
+    const double number = json.toDouble();
+    return json.isDouble() && std::isfinite(number) && std::floor(number) == number;
+}
+
+/*
+    A property takes a value only of its own kind: a boolean for a bool,
+    a number for a number (a whole one for an integer), a string for a string
+    or for a type that converts from one (a url, a colour); a var property
+    takes anything. Nothing is converted across kinds, so "yes" never becomes
+    true.
+*/
+bool TreeJsonReaderPrivate::convertForProperty(const QMetaProperty &property, const QJsonValue &json,
+                                               QVariant *value, const TreeJsonPlace &place, const QString &key)
+{
+    const QMetaType type = property.metaType();
+    const auto refuse = [&] {
+        return fail(QStringLiteral("%1.values.%2 is %3, which the property %4 of type %5 does not take")
+                            .arg(place.toString(), key, TreeJsonValues::typeName(json), QString::fromLatin1(property.name()),
+                                 QString::fromLatin1(type.name())));
+    };
+    if (type == QMetaType::fromType<QVariant>() || type == QMetaType::fromType<QJSValue>())
+        return TreeJsonValues::fromJson(json, value) || refuse();
+    if (property.isEnumType()) {
+        if (!isWholeNumber(json))
+            return refuse();
+        *value = int(json.toDouble());
+        return true;
+    }
+    switch (type.id()) {
+    case QMetaType::Bool:
+        if (!json.isBool())
+            return refuse();
+        *value = json.toBool();
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (!json.isDouble())
+            return refuse();
+        *value = json.toDouble();
+        return value->convert(type) || refuse();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: {
+        if (!isWholeNumber(json))
+            return refuse();
+        QVariant number = json.toVariant();
+        if (!number.convert(type) || number.toDouble() != json.toDouble())
+            return refuse();
+        *value = number;
+        return true;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+    case QMetaType::QStringList:
+        if (!TreeJsonValues::fromJson(json, value) || !value->convert(type)
+            || (type.id() == QMetaType::QVariantMap) != json.isObject()) {
+            return refuse();
+        }
+        return true;
+    default:
+        break;
+    }
+    if (!json.isString())
+        return refuse();
+    *value = json.toString();
+    return value->convert(type) || refuse();
+}
+
+// A writable property of the node's type takes the value; otherwise it is
+// stored under the role of that name, or, for a name that is no role of the
+// target, kept as a dynamic property of the same name, which answers the
+// role once a model names it.
+bool TreeJsonReaderPrivate::storeValue(TreeNode *node, const QString &key, const QJsonValue &json,
+                                       const TreeJsonPlace &place)
+{
+    const QByteArray name = key.toUtf8();
+    const QMetaObject *meta = node->metaObject();
+    const int index = meta->indexOfProperty(name.constData());
+    if (index >= 0 && meta->property(index).isWritable()) {
+        const QMetaProperty property = meta->property(index);
+        QVariant value;
+        if (!convertForProperty(property, json, &value, place, key))
+            return false;
+        if (!property.write(node, value))
+            return fail(QStringLiteral("%1.values.%2: the property refused the value").arg(place.toString(), key));
+        return true;
+    }
+    QVariant value;
+    TreeJsonValues::fromJson(json, &value);
+    const auto role = roleNumbers.constFind(key);
+    if (role != roleNumbers.constEnd())
+        node->setData(value, role.value());
+    else if (!name.isEmpty())
+        node->setProperty(name.constData(), value);
+    return true;
+}
+
+TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &values, const TreeJsonPlace &place)
+{
+    if (!component)
+        return new TreeNode(owner);
+    QQmlContext *context = component->creationContext();
+    if (!context && component->engine())
+        context = component->engine()->rootContext();
+    QObject *object = component->beginCreate(context);
+    if (!object) {
+        fail(QStringLiteral("%1: the component made no object: %2").arg(place.toString(), component->errorString()));
+        return nullptr;
+    }
+    auto *node = qobject_cast<TreeNode *>(object);
+    if (!node) {
+        component->completeCreate();
+        delete object;
+        fail(QStringLiteral("%1: the component makes no TreeNode").arg(place.toString()));
+        return nullptr;
+    }
+    object->setParent(owner);
+
+    // Properties of the type are set as initial values, so that they take
+    // the place of the bindings the type declares.
+    QVariantMap initial;
+    const QMetaObject *meta = node->metaObject();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        const int index = meta->indexOfProperty(it.key().toUtf8().constData());
+        if (index < 0 || !meta->property(index).isWritable())
+            continue;
+        QVariant value;
+        if (!convertForProperty(meta->property(index), it.value(), &value, place, it.key())) {
+            component->completeCreate();
+            delete node;
+            return nullptr;
+        }
+        initial.insert(it.key(), value);
+    }
+    component->setInitialProperties(node, initial);
+    component->completeCreate();
+    return node;
+}
+
+TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place)
+{
+    const QJsonObject values = object.value(valuesKey).toObject();
+    TreeNode *node = instantiate(owner, values, place);
+    if (!node)
+        return nullptr;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        const QMetaObject *meta = node->metaObject();
+        const int index = meta->indexOfProperty(it.key().toUtf8().constData());
+        if (component && index >= 0 && meta->property(index).isWritable())
+            continue;
+        if (!storeValue(node, it.key(), it.value(), place)) {
+            delete node;
+            return nullptr;
+        }
+    }
+    const QJsonArray children = object.value(childrenKey).toArray();
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        TreeNode *child = makeNode(children.at(i).toObject(), node, TreeJsonPlace{&place, i});
+        if (!child) {
+            delete node;
+            return nullptr;
+        }
+        node->insertNode(child, -1);
+    }
+    return node;
+}
+
+QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNode *parent, qsizetype row)
+{
+    errorString.clear();
+    nodeCount = 0;
+    if (!parent) {
+        fail(QStringLiteral("no node to read into"));
+        return {};
+    }
+    QByteArrayList documentRoles;
+    if (!checkDocument(document, &documentRoles))
+        return {};
+
+    TreeModel *model = TreeEditing::isRootNode(parent) ? parent->model() : nullptr;
+    const bool adoptRoles = model && model->roles().isEmpty() && !documentRoles.isEmpty();
+    nameRoles(parent, documentRoles, adoptRoles);
+
+    QList<TreeNode *> made;
+    const QJsonArray nodes = document.toObject().value(nodesKey).toArray();
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        TreeNode *node = makeNode(nodes.at(i).toObject(), parent, TreeJsonPlace{nullptr, i});
+        if (!node) {
+            qDeleteAll(made);
+            return {};
+        }
+        made.append(node);
+    }
+    if (adoptRoles)
+        model->setRoles(documentRoles);
+    if (made.isEmpty())
+        return made;
+    parent->insertNodes(made, row);
+    TreeInfoPrivate::structureChanged();
+    return made;
+}
+
+/*!
+    \class Pl::TreeJsonReader
+    \inmodule PLModelsEditing
+    \brief The TreeJsonReader class reads trees that TreeJsonWriter wrote
+    and inserts them into a node or a model.
+
+    A read checks the whole document first, makes its nodes as a detached
+    tree, and inserts the top-level ones into the target in one insertion,
+    announced as one block of rows; what fails leaves the target as it was,
+    and errorString() names the place in the document and the reason.
+    Documents come from anywhere, so the reader refuses: text that is no
+    JSON, keys and types other than those TreeJsonWriter writes, nodes nested
+    deeper than maximumDepth(), more nodes than maximumNodeCount(), text and
+    files larger than maximumSize(), values nested deeper than 32 levels.
+
+    Nodes are plain TreeNode objects, or instances of component() when one
+    is set. Each node's QObject parent is its parent in the tree, and that of
+    the top-level nodes the target node (a model's root node for top-level
+    rows), so a removed subtree goes with its top node.
+
+    Each key of a node's \c values is stored like this: a writable property
+    of the node's type of that name takes the value (as an initial property
+    of a component, in place of its binding), if the value is of the
+    property's kind; a value of another kind is an error. Otherwise the value
+    is stored under the role of that name in the target's model. A name that
+    the model does not know is kept as a dynamic property, which answers the
+    role once the model names it. Reading into a model without custom role
+    names gives the model the document's \c roles.
+
+    \sa TreeJsonWriter
+*/
+
+/*!
+    Constructs a reader that makes plain TreeNode objects.
+*/
+TreeJsonReader::TreeJsonReader()
+    : d_record(new TreeJsonReaderPrivate)
+{
+}
+
+/*!
+    Destroys the reader.
+*/
+TreeJsonReader::~TreeJsonReader()
+{
+    delete d_record;
+}
+
+/*!
+    Reads \a document, inserts its nodes into \a parent's children at
+    \a row (the end by default; a model's root node for top-level rows) and
+    returns them; returns an empty list, leaving \a parent unchanged, when
+    the document is refused.
+*/
+QList<TreeNode *> TreeJsonReader::read(const QJsonDocument &document, TreeNode *parent, qsizetype row)
+{
+    if (!document.isObject()) {
+        d_record->errorString.clear();
+        d_record->fail(QStringLiteral("the document is no JSON object"));
+        return {};
+    }
+    return d_record->read(document.object(), parent, row);
+}
+
+/*!
+    \overload
+    Reads the document object \a document.
+*/
+QList<TreeNode *> TreeJsonReader::read(const QJsonValue &document, TreeNode *parent, qsizetype row)
+{
+    return d_record->read(document, parent, row);
+}
+
+/*!
+    Parses the JSON text \a json and reads it as read() does, into
+    \a parent's children at \a row.
+*/
+QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *parent, qsizetype row)
+{
+    d_record->errorString.clear();
+    if (json.size() > d_record->maximumSize) {
+        d_record->fail(QStringLiteral("the text is larger than %1 bytes").arg(d_record->maximumSize));
+        return {};
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError) {
+        d_record->fail(QStringLiteral("no JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
+        return {};
+    }
+    return read(document, parent, row);
+}
+
+/*!
+    Reads the file \a fileName as readData() does, into \a parent's children
+    at \a row. The file is read only up to maximumSize(); a larger one is
+    refused.
+*/
+QList<TreeNode *> TreeJsonReader::readFile(const QString &fileName, TreeNode *parent, qsizetype row)
+{
+    d_record->errorString.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        d_record->fail(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+        return {};
+    }
+    const QByteArray json = file.read(d_record->maximumSize + 1);
+    if (json.size() > d_record->maximumSize) {
+        d_record->fail(QStringLiteral("%1: larger than %2 bytes").arg(fileName).arg(d_record->maximumSize));
+        return {};
+    }
+    const QList<TreeNode *> made = readData(json, parent, row);
+    if (hasError())
+        d_record->errorString.prepend(fileName + QStringLiteral(": "));
+    return made;
+}
+
+/*!
+    Returns the component whose instances the reader makes, or null for
+    plain TreeNode objects.
+*/
+QQmlComponent *TreeJsonReader::component() const
+{
+    return d_record->component;
+}
+
+/*!
+    Makes the reader create instances of \a component, which must make
+    TreeNode objects; null makes plain TreeNode objects.
+*/
+void TreeJsonReader::setComponent(QQmlComponent *component)
+{
+    d_record->component = component;
+}
+
+/*!
+    Returns the number of tree levels read at most; 400 unless set.
+*/
+int TreeJsonReader::maximumDepth() const
+{
+    return d_record->maximumDepth;
+}
+
+/*!
+    Sets the number of tree levels read at most to \a depth.
+*/
+void TreeJsonReader::setMaximumDepth(int depth)
+{
+    d_record->maximumDepth = depth;
+}
+
+/*!
+    Returns the number of nodes one read makes at most; 1000000 unless set.
+*/
+qsizetype TreeJsonReader::maximumNodeCount() const
+{
+    return d_record->maximumNodeCount;
+}
+
+/*!
+    Sets the number of nodes one read makes at most to \a count.
+*/
+void TreeJsonReader::setMaximumNodeCount(qsizetype count)
+{
+    d_record->maximumNodeCount = count;
+}
+
+/*!
+    Returns the size in bytes of the largest text or file read; 64 MiB
+    unless set.
+*/
+qint64 TreeJsonReader::maximumSize() const
+{
+    return d_record->maximumSize;
+}
+
+/*!
+    Sets the size of the largest text or file read to \a bytes.
+*/
+void TreeJsonReader::setMaximumSize(qint64 bytes)
+{
+    d_record->maximumSize = bytes;
+}
+
+/*!
+    Returns whether the last read was refused.
+*/
+bool TreeJsonReader::hasError() const
+{
+    return !d_record->errorString.isEmpty();
+}
+
+/*!
+    Returns why the last read was refused, or an empty string.
+*/
+QString TreeJsonReader::errorString() const
+{
+    return d_record->errorString;
+}
+
+/*!
+    \fn Pl::TreeJsonReaderPrivate *Pl::TreeJsonReader::d_func()
+    \internal
+*/
+
+/*!
+    \fn const Pl::TreeJsonReaderPrivate *Pl::TreeJsonReader::d_func() const
+    \internal
+*/
+
+} // namespace Pl

@@ -1,0 +1,58 @@
+#ifndef PL_TREEJSONREADER_P_H
+#define PL_TREEJSONREADER_P_H
+
+//
+//  W A R N I N G
+//  -------------
+//
+// This file is not part of the PLModelsEditing API. It exists purely as an
+// implementation detail. This header file may change from version to
+// version without notice, or even be removed.
+//
+
+#include "treejsonreader.h"
+#include "treejsonvalues_p.h"
+
+#include <QtCore/qbytearraylist.h>
+#include <QtCore/qhash.h>
+#include <QtCore/qjsonobject.h>
+#include <QtCore/qmetaobject.h>
+#include <QtCore/qpointer.h>
+#include <QtCore/qvariantmap.h>
+#include <QtQml/qqmlcomponent.h>
+
+namespace Pl {
+
+class TreeJsonReaderPrivate
+{
+public:
+    QList<TreeNode *> read(const QJsonValue &document, TreeNode *parent, qsizetype row);
+    bool fail(const QString &message);
+
+    // First the whole document is checked, without making anything; then
+    // the nodes are made as a detached tree, which goes into the target in
+    // one insertion once every node is made.
+    bool checkDocument(const QJsonValue &document, QByteArrayList *roles);
+    bool checkNode(const QJsonValue &node, int depth, const TreeJsonPlace &place);
+    void nameRoles(TreeNode *parent, const QByteArrayList &documentRoles, bool adopt);
+    TreeNode *makeNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place);
+    TreeNode *instantiate(QObject *owner, const QJsonObject &values, const TreeJsonPlace &place);
+    bool convertForProperty(const QMetaProperty &property, const QJsonValue &json, QVariant *value,
+                            const TreeJsonPlace &place, const QString &key);
+    bool storeValue(TreeNode *node, const QString &key, const QJsonValue &json, const TreeJsonPlace &place);
+
+    QPointer<QQmlComponent> component;
+    int maximumDepth = TreeJsonValues::defaultMaximumDepth;
+    qsizetype maximumNodeCount = 1000000;
+    qint64 maximumSize = 64 * 1024 * 1024;
+    QString errorString;
+
+    // For one read: the role numbers of the names in the document, and the
+    // nodes counted so far.
+    QHash<QString, int> roleNumbers;
+    qsizetype nodeCount = 0;
+};
+
+} // namespace Pl
+
+#endif // PL_TREEJSONREADER_P_H

@@ -1,0 +1,254 @@
+#include "treejsonwriter.h"
+#include "treejsonwriter_p.h"
+#include "editinglogging_p.h"
+
+#include <treemodel.h>
+#include <treenode.h>
+
+#include <QtCore/qsavefile.h>
+
+#include <algorithm>
+
+namespace Pl {
+
+void TreeJsonWriterPrivate::reset()
+{
+    errorString.clear();
+    warnings.clear();
+}
+
+QJsonDocument TreeJsonWriterPrivate::document(const QByteArrayList &roles, const QList<TreeNode *> &nodes)
+{
+    reset();
+    roleNames = TreeJsonValues::roleNamesFor(nodes.isEmpty() ? nullptr : nodes.constFirst());
+    roleOrder = roleNames.keys();
+    std::sort(roleOrder.begin(), roleOrder.end());
+
+    QJsonArray written;
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        QJsonObject object;
+        if (!writeNode(nodes.at(i), 1, TreeJsonPlace{nullptr, i}, &object))
+            return {};
+        written.append(object);
+    }
+    QJsonArray roleList;
+    for (const QByteArray &role : roles)
+        roleList.append(QString::fromUtf8(role));
+    QJsonObject top;
+    top.insert(QStringLiteral("roles"), roleList);
+    top.insert(QStringLiteral("nodes"), written);
+    return QJsonDocument(top);
+}
+
+bool TreeJsonWriterPrivate::writeNode(const TreeNode *node, int depth, const TreeJsonPlace &place,
+                                      QJsonObject *object)
+{
+    if (depth > maximumDepth) {
+        errorString = QStringLiteral("%1: the tree is deeper than %2 levels").arg(place.toString()).arg(maximumDepth);
+        return false;
+    }
+    const QJsonObject nodeValues = values(node, place);
+    if (!nodeValues.isEmpty())
+        object->insert(QStringLiteral("values"), nodeValues);
+    const QList<TreeNode *> children = node->childNodes();
+    if (children.isEmpty())
+        return true;
+    QJsonArray written;
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        QJsonObject child;
+        if (!writeNode(children.at(i), depth + 1, TreeJsonPlace{&place, i}, &child))
+            return false;
+        written.append(child);
+    }
+    object->insert(QStringLiteral("children"), written);
+    return true;
+}
+
+QJsonObject TreeJsonWriterPrivate::values(const TreeNode *node, const TreeJsonPlace &place)
+{
+    QJsonObject object;
+    for (int role : std::as_const(roleOrder)) {
+        const QVariant value = node->data(role);
+        const QString name = QString::fromUtf8(roleNames.value(role));
+        if (!value.isValid() || name.isEmpty() || object.contains(name))
+            continue;
+        QJsonValue json;
+        QString problem;
+        if (TreeJsonValues::toJson(value, &json, &problem)) {
+            object.insert(name, json);
+            continue;
+        }
+        const QString warning = QStringLiteral("%1: \"%2\" left out: %3").arg(place.toString(), name, problem);
+        qCWarning(lcPlModelsEditing).noquote() << "TreeJsonWriter:" << warning;
+        warnings.append(warning);
+    }
+    return object;
+}
+
+bool TreeJsonWriterPrivate::saveFile(const QJsonDocument &document, const QString &fileName)
+{
+    if (document.isNull())
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        errorString = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    file.write(document.toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        errorString = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+/*!
+    \class Pl::TreeJsonWriter
+    \inmodule PLModelsEditing
+    \brief The TreeJsonWriter class writes a model or a subtree to JSON.
+
+    A document is an object with two keys: \c roles, the model's custom role
+    names (TreeModel::roles()), and \c nodes, the nodes written, each an
+    object with \c values and \c children:
+
+    \badcode
+    {
+        "roles": ["done", "priority"],
+        "nodes": [
+            { "values": { "display": "Prepare", "done": true, "priority": "normal" },
+              "children": [ { "values": { "display": "Sign the lease" } } ] }
+        ]
+    }
+    \endcode
+
+    \c values holds, by role name, every role of the model's
+    TreeModel::roleNames() for which the node has a value: the stored values
+    and, for the custom roles, the values of the properties that answer
+    them. A detached node has only the standard roles. Keys without a value
+    are left out, as are \c values and \c children when empty.
+
+    JSON holds strings, numbers, booleans, null, and lists and maps of them;
+    TreeJsonReader reads them back equal (string lists come back as lists,
+    hashes as maps, whole numbers as \c int or \c qlonglong). Any other value
+    (a colour, a date, a byte array, a number that is not finite or lies
+    beyond the 64-bit range) is left out with a warning, listed by
+    warnings() and sent through the logging category
+    \c pelorin.models.editing.
+
+    A tree deeper than maximumDepth() is not written: the result is a null
+    document and errorString() says why.
+
+    \sa TreeJsonReader
+*/
+
+/*!
+    Constructs a writer.
+*/
+TreeJsonWriter::TreeJsonWriter()
+    : d_record(new TreeJsonWriterPrivate)
+{
+}
+
+/*!
+    Destroys the writer.
+*/
+TreeJsonWriter::~TreeJsonWriter()
+{
+    delete d_record;
+}
+
+/*!
+    Returns \a model as a document: its custom role names and its top-level
+    rows with their subtrees.
+*/
+QJsonDocument TreeJsonWriter::write(const TreeModel *model)
+{
+    if (!model)
+        return {};
+    return d_record->document(model->roles(), model->rootNode()->childNodes());
+}
+
+/*!
+    \overload
+    Returns a document that holds \a node with its subtree, and the custom
+    role names of the node's model.
+*/
+QJsonDocument TreeJsonWriter::write(const TreeNode *node)
+{
+    if (!node)
+        return {};
+    const TreeModel *model = node->model();
+    return d_record->document(model ? model->roles() : QByteArrayList(), {const_cast<TreeNode *>(node)});
+}
+
+/*!
+    Returns \a node with its subtree as one JSON object of a document's
+    \c nodes list; an empty object when the tree is too deep.
+*/
+QJsonObject TreeJsonWriter::nodeObject(const TreeNode *node)
+{
+    const QJsonDocument document = write(node);
+    return document.object().value(QStringLiteral("nodes")).toArray().at(0).toObject();
+}
+
+/*!
+    Writes \a model to the file \a fileName, replacing it only once the
+    whole document is written, and answers whether that succeeded.
+*/
+bool TreeJsonWriter::writeFile(const TreeModel *model, const QString &fileName)
+{
+    return d_record->saveFile(write(model), fileName);
+}
+
+/*!
+    \overload
+    Writes \a node with its subtree to the file \a fileName.
+*/
+bool TreeJsonWriter::writeFile(const TreeNode *node, const QString &fileName)
+{
+    return d_record->saveFile(write(node), fileName);
+}
+
+/*!
+    Returns the number of tree levels written at most; 400 unless set.
+*/
+int TreeJsonWriter::maximumDepth() const
+{
+    return d_record->maximumDepth;
+}
+
+/*!
+    Sets the number of tree levels written at most to \a depth.
+*/
+void TreeJsonWriter::setMaximumDepth(int depth)
+{
+    d_record->maximumDepth = depth;
+}
+
+/*!
+    Returns why the last write failed, or an empty string.
+*/
+QString TreeJsonWriter::errorString() const
+{
+    return d_record->errorString;
+}
+
+/*!
+    Returns the values that the last write left out, one line each.
+*/
+QStringList TreeJsonWriter::warnings() const
+{
+    return d_record->warnings;
+}
+
+/*!
+    \fn Pl::TreeJsonWriterPrivate *Pl::TreeJsonWriter::d_func()
+    \internal
+*/
+
+/*!
+    \fn const Pl::TreeJsonWriterPrivate *Pl::TreeJsonWriter::d_func() const
+    \internal
+*/
+
+} // namespace Pl

@@ -1,0 +1,398 @@
+// JSON persistence of the editing module: exact round trips over random
+// trees, values that JSON cannot hold, components, files, and documents
+// that must be refused, each leaving its target as it was.
+
+#include "randomchoices.h"
+#include "watchedtreemodel.h"
+
+#include <treejsonreader.h>
+#include <treejsonwriter.h>
+
+#include <QtCore/qjsonarray.h>
+#include <QtCore/qtemporarydir.h>
+#include <QtQml/qqmlcomponent.h>
+#include <QtQml/qqmlengine.h>
+#include <QtTest/qtest.h>
+
+#include <limits>
+
+using Pl::TreeJsonReader;
+using Pl::TreeJsonWriter;
+using Pl::TreeModel;
+using Pl::TreeNode;
+
+namespace {
+
+const QByteArrayList customRoles = {"done", "priority", "tags"};
+// Views read the standard roles as text, so they get strings; the custom
+// roles get values of every kind.
+const int textRoles[] = {Qt::DisplayRole, Qt::ToolTipRole, Qt::WhatsThisRole};
+const int valueRoles[] = {Qt::DisplayRole, Qt::ToolTipRole, Qt::WhatsThisRole, 257, 258, 259};
+
+// Values of every kind JSON holds, nested up to two levels.
+QVariant randomValue(RandomChoices &choices, int nesting = 0)
+{
+    static const QString strings[] = {
+        QString(), QStringLiteral("Pack"), QStringLiteral("quote \" and \\ backslash"),
+        QStringLiteral("Umzug \u00e4\u20ac \U0001F69A"), QStringLiteral("line\nbreak\ttab"),
+    };
+    static const QVariant numbers[] = {
+        0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+        qlonglong(1) << 40, std::numeric_limits<qlonglong>::max(), 0.1, -1.5e300, 4.9e-324, 3.0,
+    };
+    switch (choices.below(nesting < 2 ? 7 : 5)) {
+    case 0: return strings[choices.below(5)];
+    case 1: return numbers[choices.below(10)];
+    case 2: return choices.below(2) == 1;
+    case 3: return QVariant::fromValue(nullptr);
+    case 4: return QStringLiteral("n%1").arg(choices.below(1000));
+    case 5: {
+        QVariantList list;
+        for (quint32 i = choices.below(4); i > 0; --i)
+            list.append(randomValue(choices, nesting + 1));
+        return list;
+    }
+    default: {
+        QVariantMap map;
+        for (quint32 i = choices.below(4); i > 0; --i)
+            map.insert(QStringLiteral("k%1").arg(choices.below(10)), randomValue(choices, nesting + 1));
+        return map;
+    }
+    }
+}
+
+void growRandomTree(RandomChoices &choices, TreeNode *parent, int depth, int *budget)
+{
+    while (*budget > 0 && choices.below(depth == 0 ? 8 : 3) != 0) {
+        --*budget;
+        TreeNode *node = parent->insertNodes(-1, 1).constFirst();
+        for (int role : textRoles) {
+            if (choices.below(2) == 0)
+                node->setData(randomValue(choices).toString(), role);
+        }
+        for (int role = 257; role <= 259; ++role) {
+            if (choices.below(2) == 0)
+                node->setData(randomValue(choices), role);
+        }
+        if (depth < 6)
+            growRandomTree(choices, node, depth + 1, budget);
+    }
+}
+
+// Both trees with the same shape and, role by role, equal values.
+void compareTrees(const TreeNode *expected, const TreeNode *actual)
+{
+    QCOMPARE(actual->childCount(), expected->childCount());
+    for (int role : valueRoles)
+        QCOMPARE(actual->data(role), expected->data(role));
+    for (qsizetype i = 0; i < expected->childCount(); ++i) {
+        compareTrees(expected->childNode(i), actual->childNode(i));
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+QByteArray nestedNodes(int depth)
+{
+    return "{\"nodes\": [" + QByteArray("{\"children\": [").repeated(depth - 1) + "{}"
+           + QByteArray("]}").repeated(depth - 1) + "]}";
+}
+
+const char *const taskDocument = R"(
+    import Pelorin.Models
+    TreeNode {
+        property bool done: display === "always done"
+        property int count
+        property string label: "unnamed"
+        property var extra
+    }
+)";
+
+} // namespace
+
+class tst_TreeJson : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTripOfRandomTrees_data();
+    void roundTripOfRandomTrees();
+    void documentForm();
+    void valuesJsonCannotHold();
+    void oneInsertionAtTheRow();
+    void rolesAndUnknownNames();
+    void componentInstances();
+    void refusedDocuments_data();
+    void refusedDocuments();
+    void deepTreesAreNotWritten();
+    void files();
+};
+
+void tst_TreeJson::roundTripOfRandomTrees_data()
+{
+    QTest::addColumn<quint64>("seed");
+    for (quint64 seed = 1; seed <= 40; ++seed)
+        QTest::addRow("seed %llu", seed) << seed;
+}
+
+void tst_TreeJson::roundTripOfRandomTrees()
+{
+    QFETCH(quint64, seed);
+    RandomChoices choices(seed);
+    WatchedTreeModel original;
+    original.model()->setRoles(customRoles);
+    int budget = 80;
+    growRandomTree(choices, original.root(), 0, &budget);
+
+    TreeJsonWriter writer;
+    const QByteArray text = writer.write(original.model()).toJson();
+    QVERIFY2(writer.warnings().isEmpty(), qPrintable(writer.warnings().join(QLatin1Char('\n'))));
+
+    WatchedTreeModel copy;
+    TreeJsonReader reader;
+    reader.readData(text, copy.root());
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(copy.model()->roles(), customRoles);
+    QCOMPARE(copy.describe(), original.describe());
+    compareTrees(original.root(), copy.root());
+    QCOMPARE(TreeJsonWriter().write(copy.model()).toJson(), text);
+}
+
+void tst_TreeJson::documentForm()
+{
+    WatchedTreeModel model(QStringLiteral("A(A1) B"));
+    model.model()->setRoles({"done"});
+    model.node(QStringLiteral("A1"))->setData(true, 257);
+    model.node(QStringLiteral("B"))->setToolTipData(QStringLiteral("tip"));
+    const QJsonObject expected = QJsonDocument::fromJson(R"({
+        "roles": ["done"],
+        "nodes": [
+            {"values": {"display": "A"}, "children": [{"values": {"display": "A1", "done": true}}]},
+            {"values": {"display": "B", "toolTip": "tip"}}
+        ]})").object();
+    QCOMPARE(TreeJsonWriter().write(model.model()).object(), expected);
+
+    const QJsonObject subtree = TreeJsonWriter().write(model.node(QStringLiteral("A"))).object();
+    QCOMPARE(subtree.value(QStringLiteral("nodes")).toArray(),
+             QJsonArray({expected.value(QStringLiteral("nodes")).toArray().at(0)}));
+    QCOMPARE(TreeJsonWriter().nodeObject(model.node(QStringLiteral("A1"))),
+             QJsonDocument::fromJson(R"({"values": {"display": "A1", "done": true}})").object());
+}
+
+void tst_TreeJson::valuesJsonCannotHold()
+{
+    WatchedTreeModel model(QStringLiteral("A"));
+    model.model()->setRoles({"bytes", "notANumber", "dated", "huge"});
+    TreeNode *a = model.node(QStringLiteral("A"));
+    a->setData(QByteArray("bytes"), 257);
+    a->setData(std::numeric_limits<double>::quiet_NaN(), 258);
+    a->setData(QVariantList{1, QDateTime(QDate(2026, 12, 23), QTime(12, 0))}, 259);
+    a->setData(std::numeric_limits<quint64>::max(), 260);
+    TreeJsonWriter writer;
+    const QRegularExpression warning(QStringLiteral("TreeJsonWriter: nodes\\[0\\]: \"\\w+\" left out"));
+    for (int i = 0; i < 4; ++i)
+        QTest::ignoreMessage(QtWarningMsg, warning);
+    const QJsonObject node = writer.nodeObject(a);
+    QCOMPARE(node.value(QStringLiteral("values")).toObject(),
+             QJsonObject({{QStringLiteral("display"), QStringLiteral("A")}}));
+    QCOMPARE(writer.warnings().size(), 4);
+    QVERIFY2(writer.warnings().at(0).contains(QStringLiteral("\"bytes\" left out: a value of type QByteArray")),
+             qPrintable(writer.warnings().at(0)));
+    QVERIFY(writer.warnings().at(2).contains(QStringLiteral("QDateTime")));
+}
+
+void tst_TreeJson::oneInsertionAtTheRow()
+{
+    WatchedTreeModel model(QStringLiteral("A B"));
+    TreeJsonReader reader;
+    const QList<TreeNode *> made = reader.readData(
+        R"({"nodes": [{"values": {"display": "X"}, "children": [{"values": {"display": "X1"}}]},
+                      {"values": {"display": "Y"}}]})",
+        model.root(), 1);
+    QCOMPARE(made.size(), 2);
+    QCOMPARE(model.describe(), QStringLiteral("A X(X1) Y B"));
+    QCOMPARE(model.takeSignals(), QStringList{QStringLiteral("insert root 1..2")});
+    // Each node belongs to its tree parent, the top nodes to the target.
+    QCOMPARE(made.at(0)->parent(), model.root());
+    QCOMPARE(made.at(0)->childNode(0)->parent(), made.at(0));
+
+    reader.readData(R"({"nodes": []})", model.node(QStringLiteral("A")));
+    QVERIFY(!reader.hasError());
+    QCOMPARE(model.takeSignals(), QStringList());
+}
+
+void tst_TreeJson::rolesAndUnknownNames()
+{
+    const QByteArray document = R"({"roles": ["done"], "nodes": [{"values": {"display": "A", "done": true, "owner": "Ada"}}]})";
+    WatchedTreeModel bare;
+    TreeJsonReader reader;
+    TreeNode *a = reader.readData(document, bare.root()).value(0);
+    QVERIFY(a);
+    QCOMPARE(bare.model()->roles(), QByteArrayList{"done"});
+    QCOMPARE(a->data(257), QVariant(true));
+    // A name the model does not know is kept and answers once it is named.
+    QCOMPARE(a->data(258), QVariant());
+    bare.model()->setRoles({"done", "owner"});
+    QCOMPARE(a->data(258), QVariant(QStringLiteral("Ada")));
+
+    WatchedTreeModel named;
+    named.model()->setRoles({"owner", "done"});
+    a = reader.readData(document, named.root()).value(0);
+    QCOMPARE(named.model()->roles(), QByteArrayList({"owner", "done"}));
+    QCOMPARE(a->data(258), QVariant(true));
+    QCOMPARE(a->data(257), QVariant(QStringLiteral("Ada")));
+}
+
+void tst_TreeJson::componentInstances()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(taskDocument, QUrl(QStringLiteral("qrc:/task.qml")));
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+
+    WatchedTreeModel model;
+    model.model()->setRoles({"done", "label", "owner"});
+    TreeJsonReader reader;
+    reader.setComponent(&component);
+    const QList<TreeNode *> made = reader.readData(R"({"nodes": [
+        {"values": {"display": "always done", "label": "L", "count": 3, "extra": [1, "two"], "owner": "Ada"},
+         "children": [{"values": {"display": "child", "done": true}}]}]})", model.root());
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    TreeNode *top = made.value(0);
+    QVERIFY(top);
+    QCOMPARE(top->property("label"), QVariant(QStringLiteral("L")));
+    QCOMPARE(top->property("count"), QVariant(3));
+    QCOMPARE(top->property("extra").toList(), QVariantList({1, QStringLiteral("two")}));
+    QCOMPARE(top->property("done"), QVariant(true));
+    QCOMPARE(top->data(259), QVariant(QStringLiteral("Ada")));
+    TreeNode *child = top->childNode(0);
+    QCOMPARE(child->metaObject(), top->metaObject());
+    // The value replaces the binding the type declares.
+    QCOMPARE(child->property("done"), QVariant(true));
+    QCOMPARE(child->property("label"), QVariant(QStringLiteral("unnamed")));
+    QCOMPARE(model.describe(), QStringLiteral("always done(child)"));
+
+    const QByteArray text = TreeJsonWriter().write(model.model()).toJson();
+    WatchedTreeModel copy;
+    copy.model()->setRoles({"done", "label", "owner"});
+    reader.readData(text, copy.root());
+    QCOMPARE(TreeJsonWriter().write(copy.model()).toJson(), text);
+}
+
+void tst_TreeJson::refusedDocuments_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("withComponent");
+    QTest::addColumn<QString>("error");
+
+    const auto row = [](const char *tag, const QByteArray &json, const char *error, bool component = false) {
+        QTest::newRow(tag) << json << component << QString::fromUtf8(error);
+    };
+    row("no JSON", "plan", "no JSON at offset");
+    row("truncated", R"({"nodes": [{"values": {)", "no JSON at offset");
+    row("an array", "[]", "no JSON object");
+    row("no nodes", "{}", "\"nodes\" is undefined, not an array");
+    row("nodes an object", R"({"nodes": {}})", "\"nodes\" is an object, not an array");
+    row("unknown top key", R"({"nodes": [], "extra": 1})", "unknown key \"extra\"");
+    row("roles a string", R"({"roles": "done", "nodes": []})", "\"roles\" is a string");
+    row("role a number", R"({"roles": ["done", 2], "nodes": []})", "roles[1] is a number");
+    row("node a number", R"({"nodes": [{}, 1]})", "nodes[1] is a number, not an object");
+    row("unknown node key", R"({"nodes": [{"child": []}]})", "nodes[0] has an unknown key \"child\"");
+    row("values an array", R"({"nodes": [{"values": ["A"]}]})", "nodes[0].values is an array");
+    row("children an object", R"({"nodes": [{"children": {}}]})", "nodes[0].children is an object");
+    row("deep error", R"({"nodes": [{"children": [{}, {"children": [null]}]}]})",
+        "nodes[0].children[1].children[0] is null");
+    row("nodes nested 100000 deep", nestedNodes(100000), "no JSON at offset");
+    row("value nested 100000 deep",
+        R"({"nodes": [{"values": {"x": )" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}}]}",
+        "no JSON at offset");
+    row("nodes beyond the depth limit", nestedNodes(401), "nested deeper than 400 levels");
+    row("value beyond the nesting limit",
+        R"({"nodes": [{"values": {"x": )" + QByteArray(40, '[') + QByteArray(40, ']') + "}}]}",
+        "nodes[0].values.x: lists or maps nested deeper than 32 levels");
+    row("bool from a string", R"({"nodes": [{}, {"values": {"done": "yes"}}]})",
+        "nodes[1].values.done is a string, which the property done of type bool does not take", true);
+    row("int from a fraction", R"({"nodes": [{"values": {"count": 1.5}}]})",
+        "property count of type int does not take", true);
+    row("int out of range", R"({"nodes": [{"values": {"count": 1e12}}]})",
+        "property count of type int does not take", true);
+    row("string from a number", R"({"nodes": [{"children": [{"values": {"label": 5}}]}]})",
+        "nodes[0].children[0].values.label is a number", true);
+    row("display from null", R"({"nodes": [{"values": {"objectName": null}}]})",
+        "property objectName of type QString does not take");
+}
+
+void tst_TreeJson::refusedDocuments()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, withComponent);
+    QFETCH(QString, error);
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(taskDocument, QUrl(QStringLiteral("qrc:/task.qml")));
+    WatchedTreeModel model(QStringLiteral("A(A1) B"));
+    TreeNode *a = model.node(QStringLiteral("A"));
+    const QObjectList owned = a->children();
+
+    TreeJsonReader reader;
+    if (withComponent)
+        reader.setComponent(&component);
+    for (TreeNode *target : {a, model.root()}) {
+        QVERIFY(reader.readData(json, target).isEmpty());
+        QVERIFY(reader.hasError());
+        QVERIFY2(reader.errorString().contains(error), qPrintable(reader.errorString()));
+    }
+    QCOMPARE(model.describe(), QStringLiteral("A(A1) B"));
+    QCOMPARE(model.takeSignals(), QStringList());
+    QCOMPARE(model.model()->roles(), QByteArrayList());
+    QCOMPARE(a->children(), owned);
+}
+
+void tst_TreeJson::deepTreesAreNotWritten()
+{
+    TreeNode top;
+    TreeNode *last = &top;
+    for (int i = 0; i < 401; ++i)
+        last = last->insertNodes(-1, 1).constFirst();
+    TreeJsonWriter writer;
+    QVERIFY(writer.write(&top).isNull());
+    QVERIFY2(writer.errorString().contains(QStringLiteral("deeper than 400 levels")), qPrintable(writer.errorString()));
+    writer.setMaximumDepth(402);
+    const QByteArray text = writer.write(&top).toJson();
+    QVERIFY(!text.isEmpty());
+
+    TreeNode copy;
+    TreeJsonReader reader;
+    QVERIFY(reader.readData(text, &copy).isEmpty());
+    reader.setMaximumDepth(402);
+    QCOMPARE(reader.readData(text, &copy).size(), 1);
+}
+
+void tst_TreeJson::files()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath(QStringLiteral("plan.json"));
+    WatchedTreeModel model(QStringLiteral("A(A1 A2) B"));
+    TreeJsonWriter writer;
+    QVERIFY(writer.writeFile(model.model(), fileName));
+    QVERIFY(!writer.writeFile(model.model(), dir.filePath(QStringLiteral("missing/plan.json"))));
+    QVERIFY(writer.errorString().contains(QStringLiteral("missing/plan.json")));
+
+    WatchedTreeModel copy(QStringLiteral("Z"));
+    TreeJsonReader reader;
+    QCOMPARE(reader.readFile(fileName, copy.root(), 0).size(), 2);
+    QCOMPARE(copy.describe(), QStringLiteral("A(A1 A2) B Z"));
+
+    QVERIFY(reader.readFile(dir.filePath(QStringLiteral("none.json")), copy.root()).isEmpty());
+    QVERIFY(reader.errorString().startsWith(dir.filePath(QStringLiteral("none.json"))));
+    reader.setMaximumSize(20);
+    QVERIFY(reader.readFile(fileName, copy.root()).isEmpty());
+    QVERIFY(reader.errorString().contains(QStringLiteral("larger than 20 bytes")));
+    QCOMPARE(copy.describe(), QStringLiteral("A(A1 A2) B Z"));
+}
+
+QTEST_GUILESS_MAIN(tst_TreeJson)
+
+#include "tst_treejson.moc"
