@@ -1,5 +1,8 @@
 #include "memoryreport.h"
 #include "heapcounter.h"
+#include "rolepropertyworkloads.h"
+
+#include <treemodel.h>
 
 #include <QtQml/qqmlcomponent.h>
 #include <QtQml/qqmlengine.h>
@@ -12,7 +15,8 @@ MemoryReport::MemoryReport()
 {
 }
 
-void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &document)
+void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &document,
+                       int qmlTasks)
 {
     using Kind = Contender::Kind;
     using BuildStyle = Contender::BuildStyle;
@@ -39,13 +43,14 @@ void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &do
             m_out.flush();
         }
     }
-    const Figures qml = inChild([&] { return measureQml(document); });
-    m_out << "| declared in QML, created from the compiled document | "
-          << countText(document.nodeCount()) << " nodes | "
-          << QString::number(qml.bytesPerNode, 'f', 0) << " | — | — | "
-          << QString::number(qml.blocksPerNode, 'f', 2) << " | "
-          << QString::number(qml.allocationsPerNode, 'f', 2) << " | "
-          << QString::number(qml.peakGrowthMiB, 'f', 1) << " MiB |\n";
+    printQmlRow(QStringLiteral("declared in QML, created from the compiled document"),
+                document.nodeCount(),
+                inChild([&] { return measureQml(document); }));
+    for (bool withProperties : {true, false}) {
+        printQmlRow(withProperties ? QStringLiteral("QML tasks, two notifying role properties each")
+                                   : QStringLiteral("QML nodes, the same two roles stored"),
+                    qmlTasks, inChild([&] { return measureQmlTasks(qmlTasks, withProperties); }));
+    }
     m_out << "\nPairs read TreeModel / QStandardItemModel. Bytes count each block's usable size "
              "and its chunk header. The QML engine keeps its JavaScript wrappers in memory of its "
              "own, which only the resident set shows.\n";
@@ -109,4 +114,24 @@ MemoryReport::Figures MemoryReport::measureQml(const QmlTreeDocument &document)
         model = component.create();
         return document.nodeCount();
     });
+}
+
+MemoryReport::Figures MemoryReport::measureQmlTasks(int count, bool withProperties)
+{
+    QQmlEngine engine;
+    QObject *model = nullptr;
+    return counting([&] {
+        model = makeQmlTaskTree(engine, count, withProperties);
+        return count;
+    });
+}
+
+void MemoryReport::printQmlRow(const QString &name, qsizetype nodes, const Figures &figures)
+{
+    m_out << "| " << name << " | " << countText(nodes) << " nodes | "
+          << QString::number(figures.bytesPerNode, 'f', 0) << " | — | — | "
+          << QString::number(figures.blocksPerNode, 'f', 2) << " | "
+          << QString::number(figures.allocationsPerNode, 'f', 2) << " | "
+          << QString::number(figures.peakGrowthMiB, 'f', 1) << " MiB |\n";
+    m_out.flush();
 }

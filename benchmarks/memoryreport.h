@@ -16,7 +16,7 @@ class MemoryReport
 public:
     MemoryReport();
 
-    void run(const QList<TreeShape> &shapes, const QmlTreeDocument &document);
+    void run(const QList<TreeShape> &shapes, const QmlTreeDocument &document, int qmlTasks);
 
 private:
     struct Figures
@@ -32,6 +32,8 @@ private:
     static Figures measureBuild(Contender::Kind kind, const TreeShape &shape,
                                 Contender::BuildStyle style);
     static Figures measureQml(const QmlTreeDocument &document);
+    static Figures measureQmlTasks(int count, bool withProperties);
+    void printQmlRow(const QString &name, qsizetype nodes, const Figures &figures);
     template<typename Task>
     static Figures counting(Task task);
 

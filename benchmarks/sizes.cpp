@@ -22,6 +22,8 @@ Sizes Sizes::scaled(double factor) const
     sizes.editChildren = scale(editChildren, std::sqrt(factor), 2 * editBlock + 2);
     sizes.editOperations = scale(editOperations, factor, 4);
     sizes.qmlNodes = scale(qmlNodes, factor, 10);
+    sizes.qmlTasks = scale(qmlTasks, factor, 10);
+    sizes.treeViewChanges = scale(treeViewChanges, std::sqrt(factor), 2);
     sizes.shiftEdits = scale(shiftEdits, std::sqrt(factor), 2);
     for (int &depth : sizes.chainBuildDepths)
         depth = scale(depth, factor, 2);

@@ -25,6 +25,8 @@ struct Sizes
     int treeViewTop = 1000;
     int treeViewChildren = 99;
     int treeViewEdits = 10;
+    int qmlTasks = 100000;
+    int treeViewChanges = 200;
 
     Sizes scaled(double factor) const;
 };

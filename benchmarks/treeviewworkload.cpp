@@ -1,65 +1,10 @@
 #include "treeviewworkload.h"
+#include "expandedtreeview.h"
 #include "stopwatch.h"
 #include "workloadsuite.h"
 
-#include <QtQml/qqmlcomponent.h>
-#include <QtQml/qqmlengine.h>
-#include <QtQuick/qquickwindow.h>
-
 #include <memory>
 
-namespace {
-
-const char treeViewDocument[] = R"(
-import QtQuick
-Window {
-    width: 400
-    height: 600
-    visible: true
-    property alias view: tree
-    TreeView {
-        id: tree
-        anchors.fill: parent
-        delegate: Text { text: "" + model.display }
-    }
-}
-)";
-
-// A TreeView over model in an offscreen window, every row expanded.
-class ExpandedTreeView
-{
-public:
-    explicit ExpandedTreeView(QAbstractItemModel *model)
-    {
-        QQmlComponent component(&m_engine);
-        component.setData(treeViewDocument, QUrl(QStringLiteral("qrc:/benchmark/treeview.qml")));
-        m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
-        if (!m_window)
-            qFatal("TreeView document: %s", qPrintable(component.errorString()));
-        QObject *view = m_window->property("view").value<QObject *>();
-        view->setProperty("model", QVariant::fromValue(model));
-        QMetaObject::invokeMethod(view, "expandRecursively");
-        renderFrame();
-    }
-    ~ExpandedTreeView()
-    {
-        if (QObject *view = m_window->property("view").value<QObject *>())
-            view->setProperty("model", QVariant());
-    }
-
-    int rows() const
-    {
-        return m_window->property("view").value<QObject *>()->property("rows").toInt();
-    }
-
-    void renderFrame() { m_window->grabWindow(); }
-
-private:
-    QQmlEngine m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-};
-
-} // namespace
 
 Workload treeViewEditWorkload(bool insert, const Sizes &sizes)
 {

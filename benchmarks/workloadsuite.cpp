@@ -1,5 +1,6 @@
 #include "workloadsuite.h"
 #include "qmltreedocument.h"
+#include "rolepropertyworkloads.h"
 #include "treeviewworkload.h"
 #include "stopwatch.h"
 
@@ -653,6 +654,7 @@ QList<Workload> workloadSuite(const Sizes &sizes)
     workloads.append(traversalWorkload(grid));
     workloads.append(traversalWorkload(shapes.at(1)));
     workloads.append(readWorkloads(grid));
+    workloads.append(rolePropertyReadWorkloads(grid));
     for (int width : sizes.levelWidths)
         workloads.append(parentAcrossLevel(width, sizes.callsPerPoint));
     for (int width : sizes.levelWidths)
@@ -680,5 +682,6 @@ QList<Workload> workloadSuite(const Sizes &sizes)
     const QmlTreeDocument document = qmlTreeDocument(sizes);
     workloads.append(qmlLoadWorkload(document));
     workloads.append(qmlCreateWorkload(document));
+    workloads.append(rolePropertyQmlWorkloads(sizes));
     return workloads;
 }

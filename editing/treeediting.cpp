@@ -6,6 +6,7 @@
 #include <treenode.h>
 
 #include <QtCore/qabstractproxymodel.h>
+#include <QtCore/qpointer.h>
 
 namespace Pl {
 
@@ -103,8 +104,10 @@ bool TreeEditing::remove(TreeNode *node)
     TreeNode *parent = node ? node->parentNode() : nullptr;
     if (!parent)
         return false;
+    // A rowsRemoved() slot may delete the node at once.
+    const QPointer<TreeNode> guard(node);
     parent->removeNodes(parent->indexOf(node), 1);
-    const bool removed = !node->parentNode();
+    const bool removed = !guard || !guard->parentNode();
     if (removed)
         TreeInfoPrivate::structureChanged();
     return removed;

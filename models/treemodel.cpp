@@ -4,16 +4,34 @@
 #include "treenode.h"
 #include "treenode_p.h"
 #include "treenodelistproperty_p.h"
+#include "treeeditscope_p.h"
+#include "plmodelslogging_p.h"
 
 namespace Pl {
 
 TreeModelPrivate::TreeModelPrivate(TreeModel *q)
     : q_ptr(q)
+    , roleProperties(q)
 {
     rebuildRoleNames();
 }
 
 TreeModelPrivate::~TreeModelPrivate() = default;
+
+// Views look roles up by name, and pick one of two roles of the same name.
+void TreeModelPrivate::warnAboutRoleNames(const QByteArrayList &roles) const
+{
+    const QHash<int, QByteArray> standardNames = q_ptr->QAbstractItemModel::roleNames();
+    for (qsizetype i = 0; i < roles.size(); ++i) {
+        const QByteArray &name = roles.at(i);
+        if (std::find(standardNames.cbegin(), standardNames.cend(), name) != standardNames.cend())
+            qCWarning(lcPlModels, "Pl::TreeModel: the role name \"%s\" shadows a standard role",
+                      name.constData());
+        else if (roles.indexOf(name) < i)
+            qCWarning(lcPlModels, "Pl::TreeModel: the role name \"%s\" is listed twice",
+                      name.constData());
+    }
+}
 
 void TreeModelPrivate::rebuildRoleNames()
 {
@@ -23,9 +41,23 @@ void TreeModelPrivate::rebuildRoleNames()
         roleNameTable.insert(++role, name);
 }
 
-static TreeNode *nodeOf(const QModelIndex &index)
+// An index of another model designates no node here.
+static TreeNode *nodeOf(const QModelIndex &index, const TreeModel *model)
 {
-    return static_cast<TreeNode *>(index.internalPointer());
+    return index.model() == model ? static_cast<TreeNode *>(index.internalPointer()) : nullptr;
+}
+
+// The node whose children the row operations edit, or null with a warning.
+static TreeNode *editedNode(const QModelIndex &parent, const TreeModel *model, const char *operation)
+{
+    TreeNode *node = nodeOf(parent, model);
+    if (!node) {
+        qCWarning(lcPlModels, "Pl::TreeModel::%s: %s", operation,
+                  parent.isValid() ? "the index belongs to another model"
+                                   : "the invalid index designates no node; edit the top-level "
+                                     "rows through rootNode() or rootNodes");
+    }
+    return node;
 }
 
 /*!
@@ -47,7 +79,9 @@ static TreeNode *nodeOf(const QModelIndex &index)
 
     Custom roles are named by roles(): the name at position \e i has the role
     number Qt::UserRole + 1 + \e i, and a node without a stored value for such
-    a role answers it from its property of the same name.
+    a role answers it from its property of the same name. A change of such a
+    property, announced by its change signal, is announced by the model as
+    dataChanged() for the node and the role.
 
     \sa TreeNode
 */
@@ -93,8 +127,9 @@ static TreeNode *nodeOf(const QModelIndex &index)
     \qmlproperty list<string> TreeModel::roles
     The names of the custom roles: the name at position \e i has the role
     number Qt.UserRole + 1 + \e i. A node without a stored value for such a
-    role answers it from its property of the same name. Set the names before
-    a view reads the model: changing them sends no model notification.
+    role answers it from its property of the same name, and the property's
+    changes are announced as changes of the role. Set the names before a view
+    reads the model: changing them sends no model notification.
 */
 
 /*!
@@ -115,6 +150,7 @@ TreeModel::TreeModel(QObject *parent)
 TreeModel::~TreeModel()
 {
     TreeNodePrivate::get(d_record->rootNode)->setModelOverSubtree(nullptr);
+    TreeEditScope::modelDestroyed(this);
     delete d_record;
 }
 
@@ -127,7 +163,7 @@ QModelIndex TreeModel::index(int row, int column, const QModelIndex &parent) con
     // subclass their answers are known.
     if (TreeModelPrivate::hasStockIndexing(this) ? column != 0 : !hasIndex(row, column, parent))
         return {};
-    const TreeNode *parentNode = parent.isValid() ? nodeOf(parent) : d_record->rootNode;
+    const TreeNode *parentNode = parent.isValid() ? nodeOf(parent, this) : d_record->rootNode;
     TreeNode *child = parentNode ? parentNode->childNode(row) : nullptr;
     return child ? createIndex(row, column, child) : QModelIndex();
 }
@@ -139,7 +175,7 @@ QModelIndex TreeModel::parent(const QModelIndex &child) const
 {
     if (!child.isValid())
         return {};
-    const TreeNode *node = nodeOf(child);
+    const TreeNode *node = nodeOf(child, this);
     const TreeNode *parentNode = node ? TreeNodePrivate::get(node)->parent : nullptr;
     return parentNode ? TreeNodePrivate::get(parentNode)->modelIndex() : QModelIndex();
 }
@@ -149,7 +185,7 @@ QModelIndex TreeModel::parent(const QModelIndex &child) const
 */
 int TreeModel::rowCount(const QModelIndex &parent) const
 {
-    const TreeNode *node = parent.isValid() ? nodeOf(parent) : d_record->rootNode;
+    const TreeNode *node = parent.isValid() ? nodeOf(parent, this) : d_record->rootNode;
     return node ? int(node->childCount()) : 0;
 }
 
@@ -176,7 +212,7 @@ bool TreeModel::hasChildren(const QModelIndex &parent) const
 */
 QVariant TreeModel::data(const QModelIndex &index, int role) const
 {
-    const TreeNode *node = nodeOf(index);
+    const TreeNode *node = nodeOf(index, this);
     if (!node)
         return {};
     // A stored value answers without the call into the node.
@@ -192,7 +228,7 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
 */
 bool TreeModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    TreeNode *node = nodeOf(index);
+    TreeNode *node = nodeOf(index, this);
     return node && node->setData(value, role);
 }
 
@@ -204,11 +240,10 @@ bool TreeModel::setData(const QModelIndex &index, const QVariant &value, int rol
 */
 bool TreeModel::insertRows(int row, int count, const QModelIndex &parent)
 {
-    TreeNode *node = nodeOf(parent);
+    TreeNode *node = editedNode(parent, this, "insertRows");
     if (!node || count < 1)
         return false;
-    node->insertNodes(qsizetype(row), qsizetype(count));
-    return true;
+    return !node->insertNodes(qsizetype(row), qsizetype(count)).isEmpty();
 }
 
 /*!
@@ -219,7 +254,7 @@ bool TreeModel::insertRows(int row, int count, const QModelIndex &parent)
 */
 bool TreeModel::removeRows(int row, int count, const QModelIndex &parent)
 {
-    TreeNode *node = nodeOf(parent);
+    TreeNode *node = editedNode(parent, this, "removeRows");
     return node && TreeNodePrivate::get(node)->removeAndDispose(row, count);
 }
 
@@ -232,8 +267,8 @@ bool TreeModel::removeRows(int row, int count, const QModelIndex &parent)
 bool TreeModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
                          const QModelIndex &destinationParent, int destinationChild)
 {
-    TreeNode *source = nodeOf(sourceParent);
-    TreeNode *destination = nodeOf(destinationParent);
+    TreeNode *source = editedNode(sourceParent, this, "moveRows");
+    TreeNode *destination = source ? editedNode(destinationParent, this, "moveRows") : nullptr;
     if (!source || !destination)
         return false;
     return source->moveNodes(sourceRow, count, destination, destinationChild);
@@ -254,7 +289,7 @@ QHash<int, QByteArray> TreeModel::roleNames() const
 */
 TreeNode *TreeModel::node(const QModelIndex &index) const
 {
-    return nodeOf(index);
+    return nodeOf(index, this);
 }
 
 /*!
@@ -286,8 +321,10 @@ void TreeModel::setRoles(const QByteArrayList &roles)
 {
     if (d_record->roles == roles)
         return;
+    d_record->warnAboutRoleNames(roles);
     d_record->roles = roles;
     d_record->rebuildRoleNames();
+    d_record->roleProperties.refresh();
     Q_EMIT rolesChanged(roles);
 }
 

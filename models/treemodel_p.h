@@ -10,6 +10,7 @@
 // version without notice, or even be removed.
 //
 
+#include "rolepropertyresolver_p.h"
 #include "treemodel.h"
 
 #include <QtCore/qhash.h>
@@ -26,6 +27,7 @@ public:
     virtual ~TreeModelPrivate();
 
     void rebuildRoleNames();
+    void warnAboutRoleNames(const QByteArrayList &roles) const;
 
     // Whether model is a TreeModel itself (or its QML element wrapper), whose
     // index(), rowCount() and columnCount() no subclass can have replaced:
@@ -41,6 +43,9 @@ public:
     QByteArrayList roles;
     // Built from roles whenever they change; handed out as shared copies.
     QHash<int, QByteArray> roleNameTable;
+    // Filled in as nodes are read and come and go; reading a role changes
+    // nothing a caller can see.
+    mutable RolePropertyResolver roleProperties;
 };
 
 } // namespace Pl

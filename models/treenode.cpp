@@ -4,8 +4,16 @@
 #include "treenodelistproperty_p.h"
 #include "treemodel.h"
 #include "treemodel_p.h"
+#include "treeeditscope_p.h"
+#include "plmodelslogging_p.h"
+#include "plmodelstls_p.h"
 
+#include <QtCore/qpointer.h>
+#include <QtCore/qthread.h>
 #include <QtCore/qvarlengtharray.h>
+#include <QtQml/qjsengine.h>
+
+#include <vector>
 
 namespace Pl {
 
@@ -40,13 +48,28 @@ const TreeNode *TreeNodePrivate::topmostNode() const
 }
 
 // Depth first without recursion, so that a deep chain costs no stack.
+// The custom roles' properties of a node are followed while it stands in a
+// model's tree, by that model's resolver; without custom roles it has
+// nothing to do.
+static RolePropertyResolver *followingResolver(TreeModel *model)
+{
+    RolePropertyResolver *resolver = model ? &model->d_func()->roleProperties : nullptr;
+    return resolver && resolver->hasCustomRoles() ? resolver : nullptr;
+}
+
 void TreeNodePrivate::setModelOverSubtree(TreeModel *newModel)
 {
+    RolePropertyResolver *leaving = followingResolver(model);
+    RolePropertyResolver *entering = followingResolver(newModel);
     QVarLengthArray<TreeNodePrivate *, 64> pending{this};
     while (!pending.isEmpty()) {
         TreeNodePrivate *record = pending.back();
         pending.pop_back();
+        if (leaving)
+            leaving->detach(record->q_ptr);
         record->model = newModel;
+        if (entering)
+            entering->attach(record->q_ptr);
         for (TreeNode *child : std::as_const(record->children))
             pending.append(get(child));
     }
@@ -137,6 +160,31 @@ bool TreeNodePrivate::canAdopt(const TreeNode *node) const
     return true;
 }
 
+// Why this node cannot take node into its list, or null when it can; the
+// climb to the top of a detached tree is the caller's.
+const char *TreeNodePrivate::refusalToInsert(const TreeNode *node) const
+{
+    if (!node)
+        return "cannot insert a null node";
+    if (get(node)->parent)
+        return "cannot insert a node that stands in a child list; move it instead";
+    if (get(node)->isRootRecord())
+        return "cannot insert a model's root node";
+    if (node == q_ptr)
+        return "cannot insert a node into itself or below itself";
+    if (node->thread() != q_ptr->thread())
+        return "cannot insert a node of another thread";
+    return nullptr;
+}
+
+static bool refusedWhileAnnouncing(const TreeModel *model)
+{
+    if (!model || !TreeEditScope::isAnnouncing(model))
+        return false;
+    qCWarning(lcPlModels, "Pl::TreeNode: cannot change the tree while its model announces a change");
+    return true;
+}
+
 bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype index)
 {
     if (count <= 0)
@@ -149,31 +197,53 @@ bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype 
     // with children above a detached tree (an attached tree's top is its
     // model's root node). Only that last case needs the climb.
     const TreeNode *top = nullptr;
+    const char *refusal = nullptr;
     qsizetype marked = 0;
     for (; marked < count; ++marked) {
         TreeNode *node = nodes[marked];
-        if (!node || get(node)->parent || node == q_ptr || get(node)->isRootRecord())
-            break;
-        if (!model && !get(node)->children.isEmpty()) {
+        refusal = refusalToInsert(node);
+        if (!refusal && !model && !get(node)->children.isEmpty()) {
             if (!top)
                 top = topmostNode();
             if (node == top)
-                break;
+                refusal = "cannot insert a node into itself or below itself";
         }
+        if (refusal)
+            break;
         get(node)->parent = q_ptr;
     }
     for (qsizetype i = 0; i < marked; ++i)
         get(nodes[i])->parent = nullptr;
-    if (marked != count)
+    if (refusal) {
+        qCWarning(lcPlModels, "Pl::TreeNode: %s; nothing is inserted", refusal);
         return false;
+    }
 
     const Location location = locate();
     const qsizetype row = rowForIndex(index);
-    if (location.model)
-        location.model->beginInsertRows(location.index, int(row), int(row + count - 1));
-    placeNodes(nodes, count, row);
-    if (location.model)
-        location.model->endInsertRows();
+    if (!location.model) {
+        placeNodes(nodes, count, row);
+        return true;
+    }
+    if (refusedWhileAnnouncing(location.model))
+        return false;
+
+    // The slots of the begin notification may destroy this node or the
+    // nodes on their way in, or put those somewhere else.
+    QVarLengthArray<TreeNode *, 8> incoming(nodes, nodes + count);
+    TreeEditScope scope(location.model, q_ptr, TreeEditScope::Announcing);
+    scope.setDestination(q_ptr, row);
+    scope.setIncoming(incoming.data(), count);
+    location.model->beginInsertRows(location.index, int(row), int(row + count - 1));
+    if (scope.node()) {
+        const auto gone = [](TreeNode *node) { return !node || get(node)->parent; };
+        incoming.erase(std::remove_if(incoming.begin(), incoming.end(), gone), incoming.end());
+        scope.setIncoming(nullptr, 0);
+        placeNodes(incoming.constData(), incoming.size(), qMin(scope.row(), children.size()));
+    }
+    scope.finishAnnouncing();
+    if (TreeModel *model = scope.model())
+        model->endInsertRows();
     return true;
 }
 
@@ -208,48 +278,119 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
         record->rowHint = int(row + i);
         if (record->model != model)
             record->setModelOverSubtree(model);
+        holdEngineOwnership(nodes[i]);
     }
+}
+
+/*
+    The JavaScript engine deletes an object it owns that has no QObject
+    parent once no script refers to it, tree or no tree. So while such a node
+    stands in a tree, the tree refers to it, through a value held for it;
+    when it leaves the tree detached, that reference goes, and the node is
+    collected again once nothing else refers to it. Its ownership stays as it
+    is, so that QML can still destroy() it.
+*/
+using EngineReferences = QHash<const TreeNode *, QJSValue>;
+// Made for a thread when its first such node enters a tree.
+static PL_FAST_THREAD_LOCAL EngineReferences *engineReferences = nullptr;
+
+void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
+{
+    if (node->parent() || QJSEngine::objectOwnership(node) != QJSEngine::JavaScriptOwnership)
+        return;
+    QJSEngine *engine = qjsEngine(node);
+    if (!engine)
+        return;
+    if (!engineReferences) {
+        // Forgotten again when the thread ends.
+        static thread_local struct Owner
+        {
+            EngineReferences references;
+            Owner() { engineReferences = &references; }
+            ~Owner() { engineReferences = nullptr; }
+        } owner;
+    }
+    if (!engineReferences->contains(node))
+        engineReferences->insert(node, engine->newQObject(node));
+}
+
+void TreeNodePrivate::releaseEngineOwnership(TreeNode *node)
+{
+    if (engineReferences && !engineReferences->isEmpty())
+        engineReferences->remove(node);
 }
 
 /*
     A negative count takes out every row from index to the end, and exactly
     those rows are announced. Ranges that leave the list take out nothing.
+    The taken nodes meet their fate before the end notification, so that its
+    slots may do with them what they like.
 */
-QList<TreeNode *> TreeNodePrivate::takeOut(qsizetype index, qsizetype count)
+bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
 {
     const qsizetype size = children.size();
-    if (index < 0 || index > size)
-        return {};
-    if (count < 0)
+    if (count < 0 && index >= 0 && index <= size)
         count = size - index;
-    if (count == 0 || count > size - index)
-        return {};
+    if (index < 0 || count < 0 || count > size - index) {
+        qCWarning(lcPlModels, "Pl::TreeNode: cannot remove %lld rows from row %lld of %lld children",
+                  qlonglong(count), qlonglong(index), qlonglong(size));
+        return false;
+    }
+    if (count == 0)
+        return false;
 
     const Location location = locate();
-    if (location.model)
-        location.model->beginRemoveRows(location.index, int(index), int(index + count - 1));
-    const QList<TreeNode *> taken = cutBlock(index, count);
-    if (location.model) {
+    if (!location.model) {
+        settle(cutBlock(index, count), fate);
+        return true;
+    }
+    if (refusedWhileAnnouncing(location.model))
+        return false;
+
+    TreeEditScope scope(location.model, q_ptr, TreeEditScope::Announcing);
+    scope.setBlock(index, count);
+    location.model->beginRemoveRows(location.index, int(index), int(index + count - 1));
+    if (scope.node()) {
+        const QList<TreeNode *> taken = cutBlock(scope.first(), scope.count());
         for (TreeNode *node : taken)
             get(node)->setModelOverSubtree(nullptr);
-        location.model->endRemoveRows();
+        settle(taken, fate);
     }
-    return taken;
+    scope.finishAnnouncing();
+    if (TreeModel *model = scope.model())
+        model->endRemoveRows();
+    return true;
 }
 
-bool TreeNodePrivate::removeAndDispose(qsizetype index, qsizetype count)
+void TreeNodePrivate::settle(const QList<TreeNode *> &taken, Fate fate)
 {
-    const QList<TreeNode *> taken = takeOut(index, count);
-    TreeNodeDisposal::disposeLater(taken);
-    return !taken.isEmpty();
+    for (TreeNode *node : taken) {
+        if (fate == Fate::Dispose)
+            get(node)->handOverStrayChildren();
+        else
+            releaseEngineOwnership(node);
+    }
+    if (fate == Fate::Dispose)
+        TreeNodeDisposal::disposeLater(taken);
 }
 
 bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to)
 {
-    if (!destination || from < 0 || count <= 0 || count > children.size() - from)
+    if (count == 0)
         return false;
-    if (isMovedOrBelow(destination, from, count))
+    const char *refusal = nullptr;
+    if (!destination)
+        refusal = "cannot move nodes to a null parent";
+    else if (from < 0 || count < 0 || count > children.size() - from)
+        refusal = "cannot move rows outside the child list";
+    else if (isMovedOrBelow(destination, from, count))
+        refusal = "cannot move nodes into themselves or below themselves";
+    else if (destination->thread() != q_ptr->thread())
+        refusal = "cannot move nodes to a parent of another thread";
+    if (refusal) {
+        qCWarning(lcPlModels, "Pl::TreeNode: %s", refusal);
         return false;
+    }
     if (destination == q_ptr)
         return moveWithinParent(from, count, to);
     return moveAcrossParents(from, count, destination, to);
@@ -280,24 +421,50 @@ bool TreeNodePrivate::moveWithinParent(qsizetype from, qsizetype count, qsizetyp
     const Location location = locate();
     if (announced >= from && announced <= from + count)
         return !location.model;
+    if (!location.model) {
+        placeNodes(cutBlock(from, count), announced > from ? announced - count : announced);
+        return true;
+    }
+    return moveWithinModel(location, from, count, q_ptr, location, announced);
+}
 
-    if (location.model
-        && !location.model->beginMoveRows(location.index, int(from), int(from + count - 1),
-                                          location.index, int(announced))) {
+/*
+    One move notification. Nodes destroyed by the slots of the begin
+    notification have left the lists unannounced, and the scope has followed
+    the rows; whatever is left of the block is moved.
+*/
+bool TreeNodePrivate::moveWithinModel(const Location &source, qsizetype from, qsizetype count,
+                                      TreeNode *destination, const Location &sink, qsizetype row)
+{
+    if (refusedWhileAnnouncing(source.model))
+        return false;
+    TreeEditScope scope(source.model, q_ptr, TreeEditScope::Announcing);
+    scope.setBlock(from, count);
+    scope.setDestination(destination, row);
+    if (!source.model->beginMoveRows(source.index, int(from), int(from + count - 1), sink.index,
+                                     int(row))) {
         return false;
     }
-    const qsizetype row = announced > from ? announced - count : announced;
-    placeNodes(cutBlock(from, count), row);
-    if (location.model)
-        location.model->endMoveRows();
+    if (scope.node() && scope.destination()) {
+        const QList<TreeNode *> block = cutBlock(scope.first(), scope.count());
+        TreeNodePrivate *target = get(scope.destination());
+        qsizetype at = scope.row();
+        if (target == this && at > scope.first())
+            at -= block.size();
+        target->placeNodes(block, qBound(qsizetype(0), at, target->children.size()));
+    }
+    scope.finishAnnouncing();
+    if (TreeModel *model = scope.model())
+        model->endMoveRows();
     return true;
 }
 
 /*
     Within one model the move is one move notification. Between trees of
     different models, or with a detached side, each model hears only about
-    its own rows: a removal from the source, an insertion into the
-    destination.
+    its own rows: a removal from the source, then an insertion into the
+    destination, each announced whole, so that no slot of one model runs
+    inside the other's announcement.
 */
 bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination,
                                         qsizetype to)
@@ -307,24 +474,49 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
     const Location source = locate();
     const Location sink = target->locate();
 
-    if (source.model && source.model == sink.model) {
-        if (!source.model->beginMoveRows(source.index, int(from), int(from + count - 1),
-                                         sink.index, int(row))) {
-            return false;
-        }
-        target->placeNodes(cutBlock(from, count), row);
-        source.model->endMoveRows();
+    if (source.model && source.model == sink.model)
+        return moveWithinModel(source, from, count, destination, sink, row);
+    if (refusedWhileAnnouncing(source.model) || refusedWhileAnnouncing(sink.model))
+        return false;
+    if (!source.model) {
+        moveInto(cutBlock(from, count), destination, row);
         return true;
     }
-
-    const QList<TreeNode *> moving = takeOut(from, count);
-    const Location landing = target->locate();
-    if (landing.model)
-        landing.model->beginInsertRows(landing.index, int(row), int(row + count - 1));
-    target->placeNodes(moving, row);
-    if (landing.model)
-        landing.model->endInsertRows();
+    // Slots of the removal's notifications may destroy the nodes on their way,
+    // or the destination, or put them somewhere else.
+    QList<TreeNode *> moving;
+    TreeEditScope flight(nullptr, destination, TreeEditScope::Signalling);
+    {
+        TreeEditScope out(source.model, q_ptr, TreeEditScope::Announcing);
+        out.setBlock(from, count);
+        source.model->beginRemoveRows(source.index, int(from), int(from + count - 1));
+        if (out.node()) {
+            moving = cutBlock(out.first(), out.count());
+            for (TreeNode *node : std::as_const(moving))
+                get(node)->setModelOverSubtree(nullptr);
+        }
+        out.finishAnnouncing();
+        flight.setIncoming(moving.data(), moving.size());
+        if (TreeModel *model = out.model())
+            model->endRemoveRows();
+    }
+    moving.removeIf([](TreeNode *node) { return !node || get(node)->parent; });
+    flight.setIncoming(nullptr, 0);
+    moveInto(moving, flight.node(), row);
     return true;
+}
+
+// The last step of a move out of a tree: the nodes go into the destination
+// as an insert. Nodes it can no longer take stay detached.
+void TreeNodePrivate::moveInto(const QList<TreeNode *> &moving, TreeNode *destination,
+                               qsizetype row)
+{
+    if (moving.isEmpty())
+        return;
+    if (!destination || !get(destination)->insert(moving, row)) {
+        for (TreeNode *node : moving)
+            releaseEngineOwnership(node);
+    }
 }
 
 void TreeNodePrivate::reparent(TreeNode *newParent)
@@ -336,7 +528,7 @@ void TreeNodePrivate::reparent(TreeNode *newParent)
     }
     const qsizetype row = rowInParent();
     if (!newParent)
-        get(parent)->takeOut(row, 1);
+        get(parent)->takeOut(row, 1, Fate::Detach);
     else
         get(parent)->move(row, 1, newParent, -1);
 }
@@ -346,14 +538,27 @@ void TreeNodePrivate::reparent(TreeNode *newParent)
     (announced when the tree hangs under a model) and lets go of its
     children, so that no pointer to it survives. The row leaves before the
     children are let go: views still walk the subtree while the removal is
-    announced.
+    announced. The node leaves its QObject parent first, so that slots of the
+    announcement may delete that parent.
+
+    While the model announces another change, the node leaves its list
+    unannounced: Qt gives no way to announce a change inside another.
 */
 void TreeNodePrivate::leaveTree()
 {
+    TreeEditScope::nodeDestroyed(q_ptr);
+    releaseEngineOwnership(q_ptr);
     if (parent) {
         const qsizetype row = rowInParent();
-        if (row >= 0)
-            get(parent)->takeOut(row, 1);
+        if (row < 0) {
+            parent = nullptr;
+        } else if (model && TreeEditScope::isAnnouncing(model)) {
+            unlinkSilently(row);
+        } else {
+            if (model && q_ptr->parent() == parent)
+                q_ptr->setParent(nullptr);
+            get(parent)->takeOut(row, 1, Fate::Detach);
+        }
         parent = nullptr;
     }
     for (TreeNode *child : std::as_const(children)) {
@@ -361,8 +566,111 @@ void TreeNodePrivate::leaveTree()
         record->parent = nullptr;
         if (record->model)
             record->setModelOverSubtree(nullptr);
+        releaseEngineOwnership(child);
     }
     children.clear();
+}
+
+void TreeNodePrivate::unlinkSilently(qsizetype row)
+{
+    get(parent)->children.remove(row);
+    TreeEditScope::rowVanished(parent, row);
+    parent = nullptr;
+}
+
+/*
+    A node disposed of takes its QObject children with it when it is deleted.
+    Those of them (and of its QObject descendants) that stand in a tree
+    outside its subtree get their tree parent as QObject parent now, so that
+    they survive where they stand; unless that parent is a QObject descendant of
+    theirs, which would make a loop of owners.
+*/
+static bool isQObjectAncestor(const QObject *ancestor, const QObject *object)
+{
+    for (const QObject *up = object; up; up = up->parent()) {
+        if (up == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void TreeNodePrivate::handOverStrayChildren()
+{
+    if (q_ptr->children().isEmpty())
+        return;
+    QSet<const TreeNodePrivate *> subtree{this};
+    QVarLengthArray<const TreeNodePrivate *, 32> pendingRecords{this};
+    while (!pendingRecords.isEmpty()) {
+        const TreeNodePrivate *record = pendingRecords.last();
+        pendingRecords.removeLast();
+        for (TreeNode *child : record->children) {
+            subtree.insert(get(child));
+            pendingRecords.append(get(child));
+        }
+    }
+    QVarLengthArray<QObject *, 32> pending{q_ptr};
+    while (!pending.isEmpty()) {
+        const QObjectList objects = pending.last()->children();
+        pending.removeLast();
+        for (QObject *object : objects) {
+            auto *node = qobject_cast<TreeNode *>(object);
+            TreeNodePrivate *record = node ? get(node) : nullptr;
+            if (record && record->parent && !subtree.contains(record)
+                && !isQObjectAncestor(node, record->parent)) {
+                node->setParent(record->parent);
+            } else {
+                pending.append(object);
+            }
+        }
+    }
+}
+
+/*
+    Qt destroys QObject children from their parent's destructor, so a long
+    chain of nodes that are each other's QObject children would be destroyed
+    by as many nested destructors. Far enough down the chain, the nodes are
+    destroyed one after the other instead: the first deep destructor takes
+    its node children from their QObject parent and deletes them in a loop,
+    and every node destroyed meanwhile hands its node children to that loop.
+*/
+using DestructionQueue = std::vector<QPointer<TreeNode>>;
+// Set while a deep destructor deletes the nodes below it in a loop.
+static PL_FAST_THREAD_LOCAL DestructionQueue *destructionQueue = nullptr;
+
+void TreeNodePrivate::destroyDeepDescendants(TreeNode *node)
+{
+    constexpr int deepLevel = 256;
+
+    const auto enqueueNodeChildren = [node](DestructionQueue &into) {
+        const QObjectList objects = node->children();
+        for (QObject *object : objects) {
+            if (auto *child = qobject_cast<TreeNode *>(object)) {
+                child->setParent(nullptr);
+                into.emplace_back(child);
+            }
+        }
+    };
+    if (node->children().isEmpty())
+        return;
+    if (destructionQueue) {
+        enqueueNodeChildren(*destructionQueue);
+        return;
+    }
+    int level = 0;
+    for (const QObject *up = node->parent(); up && level < deepLevel; up = up->parent())
+        ++level;
+    if (level < deepLevel)
+        return;
+
+    DestructionQueue local;
+    destructionQueue = &local;
+    enqueueNodeChildren(local);
+    while (!local.empty()) {
+        TreeNode *next = local.back().data();
+        local.pop_back();
+        delete next;
+    }
+    destructionQueue = nullptr;
 }
 
 // The role list of a dataChanged() for one role. The standard roles' lists
@@ -418,10 +726,15 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
 
     Tree links never own anything: a node lives by its QObject parent or by
     whoever created it. Only removeNodes() disposes of the nodes it takes out
-    (with deleteLater()); removeNode(), clear() and setParentNode() with a null
-    parent only detach. A node that is destroyed while it stands in a tree
-    leaves its parent's child list first, announced to an attached model, and
-    its children lose their parent node.
+    (with deleteLater()), after handing their QObject children that stand in
+    a tree elsewhere to their tree parents; removeNode(), clear() and
+    setParentNode() with a null parent only detach. A node that is destroyed
+    while it stands in a tree leaves its parent's child list first, announced
+    to an attached model, and its children lose their parent node.
+
+    Requests that would break the tree, and edits of a model's tree while
+    the model announces a change, are refused with a warning in the logging
+    category \c pelorin.models.
 
     In QML the type is \c TreeNode; nodes declared inside it become its
     children, in the order of declaration.
@@ -438,7 +751,9 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
     Nodes declared inside a TreeNode become its children (the default
     property childNodes), in the order of declaration. A node answers each of
     its model's custom roles from its own property of the same name until a
-    value is written for the role through the model:
+    value is written for the role through the model; while it does, every
+    change of that property (a declared property, an alias, a C++ property
+    with a change signal) is announced to the model's views:
 
     \qml
     TreeModel {
@@ -462,8 +777,9 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
     stands in another list; replacing an entry deletes the node it replaces
     later; shortening the list (\c length) deletes the nodes cut off later;
     assigning a list detaches the former children and appends the new ones.
-    Null entries and objects that are no TreeNode are ignored. The property
-    has no change signal.
+    Null entries and objects that are no TreeNode are ignored, with a
+    warning. A node made by createObject(null) stays alive while it stands
+    in a tree. The property has no change signal.
 */
 
 /*!
@@ -529,6 +845,7 @@ TreeNode::~TreeNode()
 {
     d_record->leaveTree();
     delete d_record;
+    TreeNodePrivate::destroyDeepDescendants(this);
 }
 
 /*!
@@ -613,6 +930,11 @@ QModelIndex TreeNode::modelIndex() const
     above) without a stored value is answered by this node's property named
     like the role in its model's TreeModel::roleNames(); a detached node has
     no such names. Otherwise an unset role gives an invalid QVariant.
+
+    While the node stands in a model's tree, each emission of the change
+    signal of such a property makes the model emit
+    \l{QAbstractItemModel::}{dataChanged()} for this node and the role,
+    unless a value is stored for the role.
 */
 QVariant TreeNode::data(int role) const
 {
@@ -623,7 +945,7 @@ QVariant TreeNode::data(int role) const
     const TreeModel *treeModel = d_record->model;
     if (!treeModel)
         return {};
-    return property(treeModel->roleNames().value(role).constData());
+    return treeModel->d_func()->roleProperties.read(this, role);
 }
 
 /*!
@@ -639,9 +961,14 @@ bool TreeNode::setData(const QVariant &value, int role)
         return true;
     if (d_record->parent) {
         const TreeNodePrivate::Location location = d_record->locate();
-        if (location.model)
+        if (location.model) {
+            // The slots of dataChanged() may destroy this node.
+            TreeEditScope scope(location.model, this, TreeEditScope::Signalling);
             Q_EMIT location.model->dataChanged(location.index, location.index,
                                              TreeNodePrivate::singleRole(role));
+            if (!scope.node())
+                return true;
+        }
     }
     d_record->emitRoleSignal(role, value);
     return true;
@@ -774,6 +1101,7 @@ void TreeNode::insertNodes(const QList<TreeNode *> &nodes, qsizetype index)
     \overload
     Creates \a count new nodes, owned by this node as their QObject parent,
     inserts them before the child at \a index and returns them in row order.
+    Returns an empty list when the insert is refused.
 */
 QList<TreeNode *> TreeNode::insertNodes(qsizetype index, qsizetype count)
 {
@@ -783,7 +1111,10 @@ QList<TreeNode *> TreeNode::insertNodes(qsizetype index, qsizetype count)
     made.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
         made.append(new TreeNode(this));
-    d_record->insert(made, index);
+    if (!d_record->insert(made, index)) {
+        qDeleteAll(made);
+        made.clear();
+    }
     return made;
 }
 
@@ -794,8 +1125,11 @@ QList<TreeNode *> TreeNode::insertNodes(qsizetype index, qsizetype count)
 qsizetype TreeNode::removeNode(TreeNode *node)
 {
     const qsizetype row = indexOf(node);
-    if (row >= 0)
-        d_record->takeOut(row, 1);
+    if (row < 0) {
+        qCWarning(lcPlModels, "Pl::TreeNode: cannot remove a node that is no child");
+        return row;
+    }
+    d_record->takeOut(row, 1, TreeNodePrivate::Fate::Detach);
     return row;
 }
 
@@ -814,7 +1148,8 @@ void TreeNode::removeNodes(qsizetype index, qsizetype count)
 */
 void TreeNode::clear()
 {
-    d_record->takeOut(0, -1);
+    if (!d_record->children.isEmpty())
+        d_record->takeOut(0, -1, TreeNodePrivate::Fate::Detach);
 }
 
 /*!

@@ -80,12 +80,19 @@ public:
     {
         return insert(nodes.constData(), nodes.size(), index);
     }
-    QList<TreeNode *> takeOut(qsizetype index, qsizetype count);
+    // What becomes of the nodes that a take-out takes out.
+    enum class Fate { Detach, Dispose };
+    bool takeOut(qsizetype index, qsizetype count, Fate fate);
     bool move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to);
     void reparent(TreeNode *newParent);
 
-    bool removeAndDispose(qsizetype index, qsizetype count);
+    bool removeAndDispose(qsizetype index, qsizetype count)
+    {
+        return takeOut(index, count, Fate::Dispose);
+    }
     void leaveTree();
+    void handOverStrayChildren();
+    static void destroyDeepDescendants(TreeNode *node);
 
     static QList<int> singleRole(int role);
     void emitRoleSignal(int role, const QVariant &value);
@@ -104,8 +111,16 @@ public:
     QList<TreeNode *> children;
 
 private:
+    const char *refusalToInsert(const TreeNode *node) const;
+    void settle(const QList<TreeNode *> &taken, Fate fate);
+    static void holdEngineOwnership(TreeNode *node);
+    static void releaseEngineOwnership(TreeNode *node);
+    void unlinkSilently(qsizetype row);
     bool moveWithinParent(qsizetype from, qsizetype count, qsizetype to);
     bool moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to);
+    bool moveWithinModel(const Location &source, qsizetype from, qsizetype count,
+                         TreeNode *destination, const Location &sink, qsizetype row);
+    static void moveInto(const QList<TreeNode *> &moving, TreeNode *destination, qsizetype row);
     bool isMovedOrBelow(const TreeNode *node, qsizetype from, qsizetype count) const;
     qsizetype rowForIndex(qsizetype index) const;
     QList<TreeNode *> cutBlock(qsizetype from, qsizetype count);

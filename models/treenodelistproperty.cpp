@@ -1,6 +1,8 @@
 #include "treenodelistproperty_p.h"
 #include "treenode.h"
 #include "treenode_p.h"
+#include "plmodelslogging_p.h"
+#include "treeeditscope_p.h"
 
 namespace Pl {
 
@@ -15,11 +17,20 @@ TreeNode *TreeNodeListProperty::owner(const List *list)
 }
 
 // A node that stands in another list moves over, so it never stands in two.
-// The engine's push() hands over any object, not only nodes.
+// The engine hands over any object, not only nodes.
+static bool isNode(const TreeNode *node)
+{
+    if (TreeNode::staticMetaObject.cast(node))
+        return true;
+    qCWarning(lcPlModels, node ? "Pl::TreeNode: cannot add an object that is no TreeNode to a node list"
+                               : "Pl::TreeNode: cannot add a null node to a node list");
+    return false;
+}
+
 void TreeNodeListProperty::append(List *list, TreeNode *node)
 {
     TreeNode *parent = owner(list);
-    if (!parent || !TreeNode::staticMetaObject.cast(node))
+    if (!parent || !isNode(node))
         return;
     if (node->parentNode())
         node->setParentNode(parent);
@@ -58,20 +69,37 @@ void TreeNodeListProperty::replace(List *list, qsizetype index, TreeNode *node)
     if (!parent)
         return;
     TreeNode *replaced = parent->childNode(index);
-    if (!replaced || node == replaced || !TreeNode::staticMetaObject.cast(node)
-        || !TreeNodePrivate::get(parent)->canAdopt(node))
+    if (!replaced) {
+        qCWarning(lcPlModels, "Pl::TreeNode: cannot replace row %lld of %lld children",
+                  qlonglong(index), qlonglong(parent->childCount()));
         return;
+    }
+    if (node == replaced || !isNode(node))
+        return;
+    if (!TreeNodePrivate::get(parent)->canAdopt(node)) {
+        qCWarning(lcPlModels, "Pl::TreeNode: cannot put a node into itself or below itself");
+        return;
+    }
+    // Slots of the notifications may destroy any of the three nodes.
+    TreeEditScope keep(nullptr, parent, TreeEditScope::Signalling);
+    keep.setDestination(replaced, 0);
+    TreeEditScope incoming(nullptr, node, TreeEditScope::Signalling);
     if (TreeNode *former = node->parentNode())
         former->removeNode(node);
-    const qsizetype row = parent->indexOf(replaced);
-    parent->removeNodes(row, 1);
-    parent->insertNode(node, row);
+    qsizetype row = index;
+    if (keep.node() && keep.destination()) {
+        row = parent->indexOf(replaced);
+        if (row >= 0)
+            parent->removeNodes(row, 1);
+    }
+    if (keep.node() && incoming.node() && row >= 0 && !node->parentNode())
+        parent->insertNode(node, row);
 }
 
 void TreeNodeListProperty::removeLast(List *list)
 {
     TreeNode *parent = owner(list);
-    if (parent && parent->childCount() > 0)
+    if (parent)
         parent->removeNodes(parent->childCount() - 1, 1);
 }
 

@@ -3,9 +3,12 @@
 #include "watchedtreemodel.h"
 
 #include <QtCore/qpointer.h>
+#include <QtQml/qqmllist.h>
 #include <QtCore/qsortfilterproxymodel.h>
 #include <QtTest/qsignalspy.h>
 #include <QtTest/qtest.h>
+
+#include <functional>
 
 using Pl::TreeModel;
 using Pl::TreeNode;
@@ -22,6 +25,8 @@ private Q_SLOTS:
     void modelDestructionSendsNothing();
     void modelDestructionDeletesOwnedNodes();
     void modelDestructionDetachesForeignNodes();
+    void disposalSparesNodesThatStandElsewhere_data();
+    void disposalSparesNodesThatStandElsewhere();
 };
 
 void tst_TreeNodeLifetime::deletedNodeLeavesItsParent_data()
@@ -129,6 +134,56 @@ void tst_TreeNodeLifetime::modelDestructionDetachesForeignNodes()
     QCOMPARE(outsider.parentNode(), nullptr);
     QCOMPARE(top.parentNode(), nullptr);
     QCOMPARE(top.model(), nullptr);
+}
+
+using Disposal = std::function<void(TreeNode *parent, qsizetype row)>;
+
+void tst_TreeNodeLifetime::disposalSparesNodesThatStandElsewhere_data()
+{
+    QTest::addColumn<Disposal>("dispose");
+    QTest::newRow("removeNodes") << Disposal([](TreeNode *parent, qsizetype row) {
+        parent->removeNodes(row, 1);
+    });
+    QTest::newRow("removeRows") << Disposal([](TreeNode *parent, qsizetype row) {
+        QVERIFY(parent->model()->removeRows(int(row), 1, parent->modelIndex()));
+    });
+    QTest::newRow("list replace") << Disposal([](TreeNode *parent, qsizetype row) {
+        auto list = parent->property("childNodes").value<QQmlListProperty<TreeNode>>();
+        list.replace(&list, row, new TreeNode(parent));
+    });
+    QTest::newRow("list removeLast") << Disposal([](TreeNode *parent, qsizetype row) {
+        parent->moveNode(row, -1);
+        auto list = parent->property("childNodes").value<QQmlListProperty<TreeNode>>();
+        list.removeLast(&list);
+    });
+}
+
+// P made P1 and P2 (its QObject children) and P3 below P1; P2 and P3 were
+// moved out of P's subtree since. Disposing of P hands them to their tree
+// parents as QObject parents; what stays in P's subtree goes with P.
+void tst_TreeNodeLifetime::disposalSparesNodesThatStandElsewhere()
+{
+    QFETCH(Disposal, dispose);
+
+    WatchedTreeModel tree(QStringLiteral("G(P(P1(P3) P2) Q)"));
+    TreeNode *g = tree.node(QStringLiteral("G"));
+    TreeNode *q = tree.node(QStringLiteral("Q"));
+    QPointer<TreeNode> p1 = tree.node(QStringLiteral("P1"));
+    QPointer<TreeNode> p2 = tree.node(QStringLiteral("P2"));
+    QPointer<TreeNode> p3 = tree.node(QStringLiteral("P3"));
+    p2->setParentNode(q);
+    p3->setParentNode(g);
+    tree.takeSignals();
+
+    dispose(g, g->indexOf(tree.node(QStringLiteral("P"))));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(p1.isNull());
+    QVERIFY(!p2.isNull());
+    QVERIFY(!p3.isNull());
+    QCOMPARE(p2->parent(), q);
+    QCOMPARE(p3->parent(), g);
+    QCOMPARE(p2->parentNode(), q);
+    QCOMPARE(p3->parentNode(), g);
 }
 
 QTEST_GUILESS_MAIN(tst_TreeNodeLifetime)

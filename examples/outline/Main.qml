@@ -4,9 +4,10 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Pelorin.Models.Editing
 
-// A moving plan in a Qt Quick TreeView: tick tasks off, edit their titles in
-// place (F2, Return or a double-click), reshape the plan from the toolbar or
-// with its shortcuts, and save it to a JSON file and open it again.
+// A moving plan in a Qt Quick TreeView: tick tasks off, change their
+// priority (a click on the badge, or Ctrl+P), edit their titles in place (F2,
+// Return or a double-click), reshape the plan from the toolbar or with its
+// shortcuts, and save it to a JSON file and open it again.
 ApplicationWindow {
     id: window
 
@@ -40,7 +41,7 @@ ApplicationWindow {
             spacing: 0
             Repeater {
                 model: [openAction, saveAction, addChildAction, addSiblingAction, removeAction,
-                    moveUpAction, moveDownAction, indentAction, outdentAction]
+                    moveUpAction, moveDownAction, indentAction, outdentAction, priorityAction]
                 ToolButton {
                     required property Action modelData
                     action: modelData
@@ -145,6 +146,16 @@ ApplicationWindow {
         text: qsTr("Outdent")
         shortcut: "Ctrl+Left"
         onTriggered: editor.outdent()
+    }
+    Action {
+        id: priorityAction
+        text: qsTr("Priority")
+        shortcut: "Ctrl+P"
+        onTriggered: {
+            const task = editor.currentNode()
+            if (task)
+                task.cyclePriority()
+        }
     }
     Shortcut {
         sequence: "F2"

@@ -27,8 +27,9 @@ QtObject {
         view.selectionModel.setCurrentIndex(index, ItemSelectionModel.ClearAndSelect)
     }
 
-    // A new task is owned by the object it is created under and is destroyed
-    // with it, wherever it is moved later.
+    // A new task is owned by the object it is created under. Removing that
+    // object from the plan deletes the tasks still under it; those moved
+    // elsewhere by then (outdented, say) pass to their new parent and stay.
     function addTask(parentNode: TreeNode, row: int) {
         const owner = parentNode ? parentNode : model
         const task = taskComponent.createObject(owner) as TreeNode

@@ -1,8 +1,13 @@
 import Pelorin.Models
 
 // One task of the plan. The model's roles "done" and "priority" read these
-// properties until a view writes a value for the role.
+// properties, and announce their changes to the views: the delegate ticks a
+// task off and changes its priority by writing the properties.
 TreeNode {
     property bool done: false
     property string priority: "normal"
+
+    function cyclePriority() {
+        priority = priority === "normal" ? "high" : priority === "high" ? "low" : "normal"
+    }
 }

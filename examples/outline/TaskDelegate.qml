@@ -1,14 +1,19 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Pelorin.Models.Editing
 
 // A row of the outline: the done flag, the title (edited in place) and the
-// priority. Values are read and written through the row's model roles, so
-// every change reaches the model as setData() and every view sees it.
+// priority. The done flag and the priority are the task's own properties:
+// the row writes them on its task, and the model announces each change to
+// every view. The title is written through the model.
 TreeViewDelegate {
     id: delegate
 
     readonly property Outline outline: treeView as Outline
+    // The task this row shows; the row writes its done flag and priority.
+    readonly property Task task: TreeEditing.nodeAt(
+        delegate.treeView.modelIndex(Qt.point(delegate.model.column, delegate.model.row))) as Task
     readonly property bool editing: current && outline.editing
     property TextField titleField: null
 
@@ -42,10 +47,11 @@ TreeViewDelegate {
         spacing: 6
 
         CheckBox {
+            objectName: "doneBox"
             focusPolicy: Qt.NoFocus
             padding: 0
             checked: delegate.model.done
-            onToggled: delegate.model.done = checked
+            onToggled: delegate.task.done = checked
         }
         Label {
             Layout.fillWidth: true
@@ -73,6 +79,7 @@ TreeViewDelegate {
             Keys.onEscapePressed: delegate.finishEditing()
         }
         Label {
+            objectName: "priorityBadge"
             text: delegate.model.priority
             visible: delegate.model.priority !== "normal"
             color: "white"
@@ -82,6 +89,9 @@ TreeViewDelegate {
             background: Rectangle {
                 radius: 3
                 color: delegate.model.priority === "high" ? "#c0392b" : "#7f8c8d"
+            }
+            TapHandler {
+                onTapped: delegate.task.cyclePriority()
             }
         }
     }

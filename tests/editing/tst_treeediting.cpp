@@ -32,6 +32,7 @@ private Q_SLOTS:
     void edits();
     void editsOfADetachedTree();
     void removeDeletesLater();
+    void removeSurvivesASlotThatDeletesTheNode();
     void lookups();
     void nodeAtThroughProxies();
     void descendantsInDisplayOrder();
@@ -155,6 +156,16 @@ void tst_TreeEditing::removeDeletesLater()
     QCOMPARE(model.describe(), QStringLiteral("C"));
     QVERIFY(TreeEditing::insert(b, model.model(), 0));
     QCOMPARE(model.describe(), QStringLiteral("B C"));
+}
+
+void tst_TreeEditing::removeSurvivesASlotThatDeletesTheNode()
+{
+    WatchedTreeModel model(tree);
+    TreeNode *b = model.node(QStringLiteral("B"));
+    QObject::connect(model.model(), &QAbstractItemModel::rowsRemoved, model.model(),
+                     [b] { delete b; }, Qt::SingleShotConnection);
+    QVERIFY(TreeEditing::remove(b));
+    QCOMPARE(model.describe(), QStringLiteral("A(A1 A2) C"));
 }
 
 void tst_TreeEditing::lookups()

@@ -83,6 +83,42 @@ TestCase {
         compare(f.model.rowCount(), 1)
     }
 
+    Component {
+        id: taskComponent
+        TreeNode { display: "new" }
+    }
+
+    function rowOf(node) {
+        const siblings = node.parentNode().childNodes
+        for (let row = 0; row < siblings.length; ++row) {
+            if (siblings[row] === node)
+                return row
+        }
+        return -1
+    }
+
+    // The recipes of docs/qml.md in a row: a node made with A as its owner
+    // and a node declared in A are outdented out of A, then A is removed.
+    // Both stand elsewhere by then and survive A.
+    function test_outdentedNodesSurviveTheirRemovedOwner() {
+        const f = makeFixture()
+        const task = taskComponent.createObject(f.a, { display: "T" })
+        f.a.childNodes.push(task)
+        const root = f.a.parentNode()
+        for (const node of [task, f.a2]) {
+            const target = rowOf(f.a) + 1
+            root.childNodes.push(node)
+            root.moveNode(root.childCount - 1, target)
+        }
+        compare(f.watch.describe(), "A(A1(A1a A1b)) A2 T B")
+        root.moveNode(rowOf(f.a), -1)
+        root.childNodes.length = root.childNodes.length - 1
+        tryVerify(() => f.a === null)
+        compare(f.watch.describe(), "A2 T B")
+        verify(f.a2 !== null)
+        compare(task.display, "T")
+    }
+
     // Destroying the model takes every declared node with it.
     function test_destroyModel() {
         const f = makeFixture()

@@ -9,9 +9,11 @@ function(plmodels_add_soak_engine target)
         ${dir}/referencetree.h ${dir}/referencetree.cpp
         ${dir}/forestcheck.h ${dir}/forestcheck.cpp
         ${dir}/signalmirror.h ${dir}/signalmirror.cpp
+        ${dir}/rolechangelog.h ${dir}/rolechangelog.cpp
         ${dir}/modelwatch.h ${dir}/modelwatch.cpp
         ${dir}/modelpool.h ${dir}/modelpool.cpp
         ${dir}/rolesignalwatch.h ${dir}/rolesignalwatch.cpp
+        ${dir}/sloteditwatch.h ${dir}/sloteditwatch.cpp
         ${dir}/argumentpicker.h ${dir}/argumentpicker.cpp
         ${dir}/soaktally.h ${dir}/soaktally.cpp
         ${dir}/soakworld.h ${dir}/soakworld.cpp ${dir}/fuzzersettings.h ${dir}/recordingchoices.h

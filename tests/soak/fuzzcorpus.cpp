@@ -64,7 +64,9 @@ int main(int argc, char *argv[])
     int missing = 0;
     for (int kind = 0; kind < names.size(); ++kind) {
         QByteArray shortest;
-        for (quint64 seed = 1; seed <= 200; ++seed) {
+        // The shortest among the first 200 seeds; for a rare operation the
+        // first that has it at all.
+        for (quint64 seed = 1; seed <= 5000 && (seed <= 200 || shortest.isEmpty()); ++seed) {
             const QByteArray bytes = sequenceCarryingOut(kind, seed);
             if (!bytes.isEmpty() && (shortest.isEmpty() || bytes.size() < shortest.size()))
                 shortest = bytes;
@@ -80,6 +82,8 @@ int main(int argc, char *argv[])
         bool passed = world.populate();
         for (int done = 0; passed && done < FuzzerSettings::maximumOperations; ++done)
             passed = world.step();
+        if (!passed)
+            std::fprintf(stderr, "fuzzcorpus: sequence %llu failed: %s\n", qulonglong(seed), qPrintable(world.failure()));
         if (!passed || !writeInput(directory, QStringLiteral("sequence-%1").arg(seed), choices.bytes()))
             ++missing;
     }

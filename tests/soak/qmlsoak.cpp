@@ -1,4 +1,5 @@
 #include "qmlsoak.h"
+#include "rolechangelog.h"
 #include "argumentpicker.h"
 #include "forestcheck.h"
 #include "modelwatch.h"
@@ -9,6 +10,7 @@
 
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qcoreevent.h>
+#include <QtCore/qloggingcategory.h>
 #include <QtQml/qqmlcomponent.h>
 
 using Pl::TreeModel;
@@ -23,6 +25,8 @@ const char *const roleProperties[] = {"display", "decoration", "edit", "toolTip"
 QmlSoak::QmlSoak(quint64 seed)
     : m_choices(seed)
 {
+    // The edits include requests the library refuses, each with a warning.
+    QLoggingCategory::setFilterRules(QStringLiteral("pelorin.models.warning=false"));
     QObject::connect(&m_engine, &QQmlEngine::warnings, &m_context, [this](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings)
             expect(false, QStringLiteral("QML: ") + warning.toString());
@@ -217,7 +221,7 @@ void QmlSoak::opShorten()
     if (count == 1)
         m_reference.takeOut(target, 0, -1);
     else
-        m_reference.scheduleDeletion(m_reference.takeOut(target, count - 1, 1));
+        m_reference.dispose(m_reference.takeOut(target, count - 1, 1));
 }
 
 void QmlSoak::opRead()
@@ -270,11 +274,22 @@ void QmlSoak::opWrite()
     const QVariant value = values[m_choices.below(property < 6 ? 7 : 4)];
     const char *propertyName = property < 6 ? roleProperties[property] : "tag";
     log(QStringLiteral("%1.%2 = %3").arg(name(node), QLatin1String(propertyName), describeValue(value)));
+    const bool changesTag = property == 6 && nodeOf(node)->property("tag") != value;
+    RoleChangeLog heard(*this);
+    heard.listen(m_model, m_modelId);
     call("write", {objectValue(node), QString::fromLatin1(propertyName), value});
-    if (property < 6)
+    if (property < 6) {
         m_reference.setData(node, property, value);
-    else
-        m_reference.setProperty(node, "tag", value);
+        return;
+    }
+    // The declared property "tag" announces each role of its name that stores
+    // no value; a write of the value it holds may announce or not.
+    const QStringList expected = RoleChangeLog::expected(m_reference, node, "tag");
+    m_reference.setProperty(node, "tag", value);
+    const QStringList announced = heard.take();
+    expect(announced == expected || (!changesTag && announced.isEmpty()),
+           QStringLiteral("the write announced [%1], not [%2]")
+               .arg(announced.join(QStringLiteral("; ")), expected.join(QStringLiteral("; "))));
 }
 
 void QmlSoak::opMake()
@@ -318,11 +333,27 @@ void QmlSoak::opDestroy()
     m_reference.scheduleDeletion({node});
 }
 
+// The garbage collector runs first, under pressure, while the script refers
+// only to the nodes it made that stand in no tree: a tree keeps the others
+// alive. Afterwards the script refers to all of them again, so that no later
+// collection takes a node away behind the soak's back.
 void QmlSoak::opDeferredDeletions()
 {
-    log(QStringLiteral("run deferred deletions"));
+    log(QStringLiteral("collect garbage, run deferred deletions"));
+    QVariantList detached;
+    for (int id : std::as_const(m_madeByScript)) {
+        if (m_reference.isAlive(id) && m_reference.parent(id) < 0)
+            detached.append(objectValue(id));
+    }
+    call("collectGarbage", {QVariant(detached)});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_reference.runDeferredDeletions();
+    QVariantList made;
+    for (int id : std::as_const(m_madeByScript)) {
+        if (m_reference.isAlive(id))
+            made.append(objectValue(id));
+    }
+    call("remember", {QVariant(made)});
 }
 
 void QmlSoak::opSetRoles()

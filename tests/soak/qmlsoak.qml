@@ -31,8 +31,22 @@ QtObject {
         TreeNode { property var tag }
     }
     // The nodes made here, kept referenced so that the garbage collector
-    // never takes one away behind the soak's back.
+    // never takes one away behind the soak's back, except while it runs.
     property var made: []
+
+    // The nodes made with createObject(null) that stand in a tree are left
+    // to the tree while the collector runs.
+    function collectGarbage(kept) {
+        made = kept
+        let garbage = []
+        for (let i = 0; i < 1000; ++i)
+            garbage.push({ index: i })
+        garbage = null
+        gc()
+    }
+    function remember(nodes) {
+        made = nodes
+    }
 
     function listOf(target) {
         return target === model ? model.rootNodes : target.childNodes

@@ -221,13 +221,20 @@ void ReferenceTree::listReplace(int parent, qsizetype index, int node)
     if (m_nodes.at(node).parent >= 0)
         removeNode(m_nodes.at(node).parent, node);
     const qsizetype at = row(replaced);
-    scheduleDeletion(takeOut(parent, at, 1));
+    dispose(takeOut(parent, at, 1));
     insert(parent, {node}, at);
 }
 
 void ReferenceTree::scheduleDeletion(const QList<int> &nodes)
 {
     m_deferred.append(nodes);
+}
+
+void ReferenceTree::dispose(const QList<int> &nodes)
+{
+    for (int node : nodes)
+        handOverStrays(node);
+    scheduleDeletion(nodes);
 }
 
 void ReferenceTree::runDeferredDeletions()
@@ -248,6 +255,35 @@ void ReferenceTree::destroy(int node)
     for (int child : owned) {
         if (isAlive(child))
             destroy(child);
+    }
+}
+
+// The QObject descendants of a node disposed of that stand in a tree outside
+// its subtree get their tree parent as owner.
+bool ReferenceTree::isOwnedBy(int owner, int node) const
+{
+    for (int up = node; up >= 0; up = m_nodes.at(up).owner) {
+        if (up == owner)
+            return true;
+    }
+    return false;
+}
+
+void ReferenceTree::handOverStrays(int node)
+{
+    QList<int> owners{node};
+    while (!owners.isEmpty()) {
+        const QList<int> ownedNodes = m_nodes.at(owners.takeLast()).ownedNodes;
+        for (int owned : ownedNodes) {
+            const int parent = m_nodes.at(owned).parent;
+            if (parent < 0 || isAncestorOrSelf(node, owned) || isOwnedBy(owned, parent)) {
+                owners.append(owned);
+                continue;
+            }
+            m_nodes[m_nodes.at(owned).owner].ownedNodes.removeOne(owned);
+            m_nodes[owned].owner = parent;
+            m_nodes[parent].ownedNodes.append(owned);
+        }
     }
 }
 
@@ -272,6 +308,15 @@ void ReferenceTree::destroyOne(int node)
 }
 
 bool ReferenceTree::setData(int node, int role, const QVariant &value)
+{
+    if (!storeData(node, role, value))
+        return false;
+    if (role >= Qt::DisplayRole && role <= Qt::WhatsThisRole)
+        m_roleChanges.append({node, role, value});
+    return true;
+}
+
+bool ReferenceTree::storeData(int node, int role, const QVariant &value)
 {
     for (auto &entry : m_nodes[node].roleData) {
         if (entry.first == role) {
@@ -330,7 +375,8 @@ void ReferenceTree::setProperty(int node, const QByteArray &name, const QVariant
 }
 
 // The properties a node has: the six role properties, its child count, its
-// object name (never set here) and the dynamic properties set on it.
+// object name (kept with the dynamic properties) and the dynamic properties
+// set on it.
 QVariant ReferenceTree::property(int node, const QByteArray &name) const
 {
     static const QByteArrayList roleProperties = {"display",   "decoration", "edit",
@@ -341,7 +387,7 @@ QVariant ReferenceTree::property(int node, const QByteArray &name) const
     if (name == "childCount")
         return QVariant::fromValue(childCount(node));
     if (name == "objectName")
-        return QVariant(QString());
+        return m_nodes.at(node).dynamicProperties.value(name, QVariant(QString()));
     return m_nodes.at(node).dynamicProperties.value(name);
 }
 

@@ -48,6 +48,15 @@ public:
     // The nodes whose parent, child list, values or liveness changed since
     // the last call; a change of a model's role names touches every node.
     QList<int> takeTouched();
+    // The changes of a standard role's value since the last call, which the
+    // nodes must have announced with their change signals.
+    struct RoleChange
+    {
+        int node;
+        int role;
+        QVariant value;
+    };
+    QList<RoleChange> takeRoleChanges() { return std::exchange(m_roleChanges, {}); }
     bool touchedEverything() const { return m_touchedEverything; }
 
     // Child-list editing, with the library's answers.
@@ -63,6 +72,9 @@ public:
     // Object lifetimes: deleteLater(), the event loop's deferred deletions
     // and an immediate delete, which takes the node's QObject children along.
     void scheduleDeletion(const QList<int> &nodes);
+    // What removeNodes() does with the nodes it took out: their QObject
+    // children that stand elsewhere go to their tree parents first.
+    void dispose(const QList<int> &nodes);
     void runDeferredDeletions();
     void destroy(int node);
 
@@ -110,7 +122,10 @@ private:
     void place(int parent, const QList<int> &nodes, qsizetype row);
     QList<int> detach(int parent, qsizetype index, qsizetype count);
     bool moveWithinParent(int parent, qsizetype from, qsizetype count, qsizetype to);
+    void handOverStrays(int node);
+    bool isOwnedBy(int owner, int node) const;
     void destroyOne(int node);
+    bool storeData(int node, int role, const QVariant &value);
     void noteDeparture(int node, int model);
     QVariant property(int node, const QByteArray &name) const;
 
@@ -121,6 +136,7 @@ private:
     QList<int> m_watched;
     quint64 m_changes = 0;
     QList<int> m_touched;
+    QList<RoleChange> m_roleChanges;
     bool m_touchedEverything = false;
 };
 

@@ -17,31 +17,25 @@ void RoleSignalWatch::watch(TreeNode *node, int id)
     }
 }
 
-void RoleSignalWatch::expect(int id, int role, const QVariant &value)
+QString RoleSignalWatch::verify(const QList<ReferenceTree::RoleChange> &changes, const ReferenceTree &reference)
 {
-    m_expected.append({id, role, value});
-}
-
-QString RoleSignalWatch::verify()
-{
-    QString problem;
-    const qsizetype count = qMax(m_heard.size(), m_expected.size());
-    for (qsizetype i = 0; i < count && problem.isEmpty(); ++i) {
-        if (i >= m_heard.size()) {
-            problem = QStringLiteral("n%1 sent no change signal for role %2")
-                          .arg(m_expected.at(i).node).arg(m_expected.at(i).role);
-        } else if (i >= m_expected.size()) {
-            problem = QStringLiteral("n%1 sent a change signal for role %2 without a change")
-                          .arg(m_heard.at(i).node).arg(m_heard.at(i).role);
-        } else if (m_heard.at(i).node != m_expected.at(i).node || m_heard.at(i).role != m_expected.at(i).role
-                   || !sameValue(m_heard.at(i).value, m_expected.at(i).value)) {
-            problem = QStringLiteral("n%1 sent the change signal of role %2 with %3, expected n%4, role %5, %6")
-                          .arg(m_heard.at(i).node).arg(m_heard.at(i).role).arg(describeValue(m_heard.at(i).value))
-                          .arg(m_expected.at(i).node).arg(m_expected.at(i).role)
-                          .arg(describeValue(m_expected.at(i).value));
+    QList<ReferenceTree::RoleChange> heard = std::exchange(m_heard, {});
+    heard.removeIf([&reference](const ReferenceTree::RoleChange &signal) { return !reference.isAlive(signal.node); });
+    for (const ReferenceTree::RoleChange &change : changes) {
+        if (!reference.isAlive(change.node))
+            continue;
+        const auto match = std::find_if(heard.begin(), heard.end(), [&change](const ReferenceTree::RoleChange &signal) {
+            return signal.node == change.node && signal.role == change.role && sameValue(signal.value, change.value);
+        });
+        if (match == heard.end()) {
+            return QStringLiteral("n%1 sent no change signal for role %2 with %3")
+                .arg(change.node).arg(change.role).arg(describeValue(change.value));
         }
+        heard.erase(match);
     }
-    m_heard.clear();
-    m_expected.clear();
-    return problem;
+    if (!heard.isEmpty()) {
+        return QStringLiteral("n%1 sent the change signal of role %2 with %3 without that change")
+            .arg(heard.first().node).arg(heard.first().role).arg(describeValue(heard.first().value));
+    }
+    return {};
 }

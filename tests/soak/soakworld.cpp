@@ -1,8 +1,10 @@
 #include "soakworld.h"
+#include "rolechangelog.h"
 #include "argumentpicker.h"
 #include "choicesource.h"
 #include "forestcheck.h"
 #include "modelwatch.h"
+#include "sloteditwatch.h"
 #include "variantcompare.h"
 
 #include <treemodel.h>
@@ -10,6 +12,7 @@
 
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qcoreevent.h>
+#include <QtCore/qloggingcategory.h>
 
 #include <climits>
 #include <cstdio>
@@ -41,10 +44,13 @@ QString answer(bool value)
 
 } // namespace
 
+// The operations include requests the library refuses, each with a warning.
 SoakWorld::SoakWorld(ChoiceSource &choices, const Limits &limits)
     : m_choices(choices)
     , m_limits(limits)
+    , m_slotEdits(std::make_unique<SlotEditWatch>(choices, *this))
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("pelorin.models.warning=false"));
 }
 
 SoakWorld::~SoakWorld()
@@ -116,14 +122,6 @@ void SoakWorld::expect(bool condition, const QString &problem)
 {
     if (!condition && m_failure.isEmpty())
         m_failure = problem;
-}
-
-// Applies a value write to the reference; a change of a standard role's
-// value must come with the node's change signal.
-void SoakWorld::storeExpected(int node, int role, const QVariant &value)
-{
-    if (m_reference.setData(node, role, value) && role >= Qt::DisplayRole && role <= Qt::WhatsThisRole)
-        m_roleSignals.expect(node, role, value);
 }
 
 void SoakWorld::registerNode(int id, TreeNode *node)
@@ -361,8 +359,8 @@ QModelIndex SoakWorld::indexFor(int model, int node) const
 
 // A parent index for the model's row operations: mostly a node of that model
 // (found through index() or through modelIndex()), sometimes the invalid
-// index, sometimes an index of another model, which the model trusts. With
-// withRows, mostly the parent of a node, so that it has rows to edit.
+// index, sometimes an index of another model, which designates no node there.
+// With withRows, mostly the parent of a node, so that it has rows to edit.
 QModelIndex SoakWorld::pickParentIndex(int model, int *node, bool withRows)
 {
     const quint32 kind = m_choices.below(100);
@@ -370,12 +368,14 @@ QModelIndex SoakWorld::pickParentIndex(int model, int *node, bool withRows)
     if (kind < 6)
         return {};
     const int owner = kind < 11 ? pickLiveModel() : model;
-    *node = pickNodeIn(owner);
-    if (*node < 0)
+    int picked = pickNodeIn(owner);
+    if (picked < 0)
         return {};
-    if (withRows && !m_reference.isRoot(m_reference.parent(*node)) && m_choices.chance(80))
-        *node = m_reference.parent(*node);
-    return m_choices.chance(50) ? indexFor(owner, *node) : real(*node)->modelIndex();
+    if (withRows && !m_reference.isRoot(m_reference.parent(picked)) && m_choices.chance(80))
+        picked = m_reference.parent(picked);
+    if (owner == model)
+        *node = picked;
+    return m_choices.chance(50) ? indexFor(owner, picked) : real(picked)->modelIndex();
 }
 
 int SoakWorld::pickList(QQmlListProperty<TreeNode> *list, QString *label)
@@ -476,7 +476,7 @@ void SoakWorld::opRemoveNodes()
                                                  : pickCount(size - qBound<qsizetype>(0, index, size));
     log(QStringLiteral("%1.removeNodes(%2)").arg(name(subject), joined({index, count})));
     real(subject)->removeNodes(index, count);
-    m_reference.scheduleDeletion(m_reference.takeOut(subject, index, count));
+    m_reference.dispose(m_reference.takeOut(subject, index, count));
 }
 
 void SoakWorld::opClear()
@@ -540,7 +540,7 @@ void SoakWorld::opSetData()
     const QVariant value = pickValue(subject);
     log(QStringLiteral("%1.setData(%2, %3)").arg(name(subject), describeValue(value)).arg(role));
     expect(real(subject)->setData(value, role), QStringLiteral("setData() answered false"));
-    storeExpected(subject, role, value);
+    m_reference.setData(subject, role, value);
 }
 
 void SoakWorld::opNamedSetter()
@@ -550,7 +550,7 @@ void SoakWorld::opNamedSetter()
     const QVariant value = pickValue(subject);
     log(QStringLiteral("%1.set%2Data(%3)").arg(name(subject), QLatin1String(roleProperties[role]), describeValue(value)));
     (real(subject)->*roleSetters[role])(value);
-    storeExpected(subject, role, value);
+    m_reference.setData(subject, role, value);
 }
 
 // Property writes as QML makes them: the six role properties, and a dynamic
@@ -564,9 +564,32 @@ void SoakWorld::opPropertyWrite()
     log(QStringLiteral("%1.setProperty(\"%2\", %3)").arg(name(subject), QLatin1String(property), describeValue(value)));
     real(subject)->setProperty(property, value);
     if (which < 6)
-        storeExpected(subject, which, value);
+        m_reference.setData(subject, which, value);
     else
         m_reference.setProperty(subject, property, value);
+}
+
+// objectName is a declared property with a change signal, which custom roles
+// can name: its model announces the change of each such role that stores no
+// value, once, and no other model hears of it.
+void SoakWorld::opRenameNode()
+{
+    const int subject = pickNode();
+    const QString objectName = QStringLiteral("o%1").arg(m_choices.below(3));
+    log(QStringLiteral("%1.setObjectName(\"%2\")").arg(name(subject), objectName));
+    const bool changes = real(subject)->objectName() != objectName;
+    RoleChangeLog heard(*this);
+    for (size_t model = 0; model < m_models.size(); ++model) {
+        if (m_models[model].model)
+            heard.listen(m_models[model].model, int(model));
+    }
+    real(subject)->setObjectName(objectName);
+    const QStringList expected =
+        changes ? RoleChangeLog::expected(m_reference, subject, "objectName") : QStringList();
+    m_reference.setProperty(subject, "objectName", objectName);
+    const QStringList announced = heard.take();
+    expect(announced == expected, QStringLiteral("setObjectName() announced [%1], not [%2]")
+                                      .arg(announced.join(QStringLiteral("; ")), expected.join(QStringLiteral("; "))));
 }
 
 // -- the model's interface ------------------------------------------------------
@@ -583,7 +606,7 @@ void SoakWorld::opModelSetData()
     m_log.last() += QStringLiteral(" -> ") + answer(stored);
     expect(stored == (node >= 0), QStringLiteral("setData() answered %1").arg(answer(stored)));
     if (node >= 0)
-        storeExpected(node, role, value);
+        m_reference.setData(node, role, value);
 }
 
 void SoakWorld::opInsertRows()
@@ -625,7 +648,7 @@ void SoakWorld::opRemoveRows()
     QList<int> taken;
     if (parent >= 0)
         taken = m_reference.takeOut(parent, row, count);
-    m_reference.scheduleDeletion(taken);
+    m_reference.dispose(taken);
     expect(removed == !taken.isEmpty(), QStringLiteral("removeRows() answered %1").arg(answer(removed)));
 }
 
@@ -721,7 +744,7 @@ void SoakWorld::opListRemoveLast()
     list.removeLast(&list);
     const qsizetype count = m_reference.childCount(parent);
     if (count > 0)
-        m_reference.scheduleDeletion(m_reference.takeOut(parent, count - 1, 1));
+        m_reference.dispose(m_reference.takeOut(parent, count - 1, 1));
 }
 
 // -- lifetimes ----------------------------------------------------------------
@@ -738,7 +761,7 @@ int SoakWorld::newNode(int owner, bool ownedByModel)
         const QVariant value = pickValue(id);
         m_log.last() += QStringLiteral(", display ") + describeValue(value);
         real(id)->setDisplayData(value);
-        storeExpected(id, Qt::DisplayRole, value);
+        m_reference.setData(id, Qt::DisplayRole, value);
     }
     return id;
 }
@@ -784,6 +807,7 @@ int SoakWorld::addModel()
     ModelPool &pool = m_pool ? *m_pool : m_ownPool;
     m_models.push_back(pool.take(derived, id, m_reference.rootOf(id), *this));
     registerNode(m_reference.rootOf(id), m_models.back().model->rootNode());
+    m_slotEdits->watch(m_models.back().model);
     return id;
 }
 
@@ -851,9 +875,9 @@ int SoakWorld::chooseOp()
     // list or a whole model are rare, so that trees grow to many rows and
     // several levels; a model lives for about a thousand operations.
     int weights[] = {140, 40, 40, 30, 30, 3, 80, 120, 60, 60, 30, 30, 30, 30, 25, 60, 5,
-                     50, 15, 2, 30, 15, 60, 25, 30, 2, 1};
+                     50, 15, 2, 30, 15, 60, 25, 30, 2, 1, 30};
     const int kindCount = int(sizeof(weights) / sizeof(*weights));
-    static_assert(sizeof(weights) / sizeof(*weights) == 27, "one weight per operation");
+    static_assert(sizeof(weights) / sizeof(*weights) == 28, "one weight per operation");
 
     const qsizetype population = m_alive.size();
     int liveModels = 0;
@@ -887,7 +911,7 @@ int SoakWorld::chooseOp()
     int kind = 0;
     for (; kind < kindCount - 1 && pick >= weights[kind]; ++kind)
         pick -= weights[kind];
-    runOp(kind);
+    runOpUnderSlotEdits(kind);
     return kind;
 }
 
@@ -899,8 +923,21 @@ const QList<const char *> &SoakWorld::operationNames()
         "named setter",    "property write",    "model setData",    "insertRows",   "removeRows",
         "moveRows",        "setRoles",          "list append",      "list read",    "list clear",
         "list replace",    "list removeLast",   "new node",         "delete node",  "deferred deletions",
-        "new model",       "delete model"};
+        "new model",       "delete model",      "rename node"};
     return names;
+}
+
+// The operations that are one edit of the tree, made of existing nodes: the
+// slots' edits then follow the operation's own effect on the reference.
+void SoakWorld::runOpUnderSlotEdits(int kind)
+{
+    static const QList<int> singleEdits = {0, 1, 3, 4, 6, 7, 8, 9, 10, 12, 14, 15};
+    m_slotEdits->setArmed(singleEdits.contains(kind));
+    runOp(kind);
+    m_slotEdits->setArmed(false);
+    const QString slotEdits = m_slotEdits->replay(m_reference);
+    if (!slotEdits.isEmpty() && !m_log.isEmpty())
+        m_log.last() += slotEdits;
 }
 
 void SoakWorld::runOp(int kind)
@@ -932,7 +969,8 @@ void SoakWorld::runOp(int kind)
     case 23: return opDeleteNode();
     case 24: return opDeferredDeletions();
     case 25: return opNewModel();
-    default: return opDeleteModel();
+    case 26: return opDeleteModel();
+    default: return opRenameNode();
     }
 }
 
@@ -1041,7 +1079,7 @@ void SoakWorld::verify(const QList<int> *touched)
     const ForestCheck check(m_reference, *this);
     m_failure = check.liveness();
     if (m_failure.isEmpty())
-        m_failure = m_roleSignals.verify();
+        m_failure = m_roleSignals.verify(m_reference.takeRoleChanges(), m_reference);
     QList<int> subtrees;
     for (int id : touched ? *touched : QList<int>()) {
         if (m_reference.isAlive(id))

@@ -22,6 +22,7 @@ class TreeNode;
 }
 class ChoiceSource;
 class ModelWatch;
+class SlotEditWatch;
 
 // A forest of tree models and detached trees driven by random operations
 // through every entry point of the library: node operations, the model's
@@ -83,6 +84,7 @@ private:
     void opSetData();
     void opNamedSetter();
     void opPropertyWrite();
+    void opRenameNode();
     void opModelSetData();
     void opInsertRows();
     void opRemoveRows();
@@ -106,6 +108,7 @@ private:
     bool returnModel(int model);
     int chooseOp();
     void runOp(int kind);
+    void runOpUnderSlotEdits(int kind);
 
     // Arguments.
     int pickNode();
@@ -131,7 +134,6 @@ private:
 
     // Bookkeeping and checks.
     void registerNode(int id, Pl::TreeNode *node);
-    void storeExpected(int node, int role, const QVariant &value);
     void registerMadeChildren(int parent, qsizetype row, qsizetype count);
     Pl::TreeNode *real(int id) const { return id < 0 ? nullptr : m_real.at(id); }
     QString name(int id) const;
@@ -156,6 +158,7 @@ private:
     std::vector<ModelSlot> m_models;
     QObject m_context;
     RoleSignalWatch m_roleSignals;
+    std::unique_ptr<SlotEditWatch> m_slotEdits;
     QStringList m_log;
     QString m_failure;
     qint64 m_checks = 0;

@@ -226,12 +226,49 @@ TestCase {
         tryVerify(() => saved)
     }
 
+    // The row of the outline that shows row of the tree.
+    function shownRow(row) {
+        const view = window.editor.view
+        waitForItemPolished(view)
+        const item = view.itemAtCell(Qt.point(0, row))
+        verify(item, "no row " + row)
+        return item
+    }
+
+    // A click on the tick box writes the task's property; the model reads it.
     function test_toggleDone() {
         const plan = window.plan
         compare(plan.data(plan.index(0, 0), doneRole), true)
         clickRow(0, 40)
+        compare(plan.rootNodes[0].done, false)
         compare(plan.data(plan.index(0, 0), doneRole), false)
         clickRow(1, 40)
+        compare(plan.rootNodes[1].done, true)
         compare(plan.data(plan.index(1, 0), doneRole), true)
+    }
+
+    // What the program does to its tasks, the view shows.
+    function test_taskPropertiesShowInTheRow() {
+        const pack = window.plan.rootNodes[1]
+        verify(!findChild(shownRow(1), "doneBox").checked)
+        verify(!findChild(shownRow(1), "priorityBadge").visible)
+        pack.done = true
+        tryVerify(() => findChild(shownRow(1), "doneBox").checked)
+        pack.priority = "high"
+        tryVerify(() => findChild(shownRow(1), "priorityBadge").visible)
+        compare(findChild(shownRow(1), "priorityBadge").text, "high")
+    }
+
+    function test_cyclePriority() {
+        const pack = window.plan.rootNodes[1]
+        clickRow(1)
+        keyClick(Qt.Key_P, Qt.ControlModifier)
+        compare(pack.priority, "high")
+        compare(findChild(shownRow(1), "priorityBadge").text, "high")
+        mouseClick(findChild(shownRow(1), "priorityBadge"))
+        compare(pack.priority, "low")
+        keyClick(Qt.Key_P, Qt.ControlModifier)
+        compare(pack.priority, "normal")
+        tryVerify(() => !findChild(shownRow(1), "priorityBadge").visible)
     }
 }

@@ -1,0 +1,248 @@
+#include "rolepropertyresolver_p.h"
+#include "rolepropertyrelay_p.h"
+#include "treemodel.h"
+#include "treemodel_p.h"
+#include "treenode.h"
+#include "treenode_p.h"
+
+#include <QtCore/qmetaobject.h>
+#include <QtCore/qvarlengtharray.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace Pl {
+
+// Qt finds the sender of a signal by walking the receiver's connections:
+// a relay serves this many nodes, on average half of it.
+static constexpr qsizetype nodesPerRelay = 32;
+
+RolePropertyResolver::RolePropertyResolver(TreeModel *model)
+    : m_model(model)
+{
+    m_relays.push_back(std::make_unique<RolePropertyRelay>(this));
+}
+
+RolePropertyResolver::~RolePropertyResolver() = default;
+
+const RolePropertyResolver::RoleSource *RolePropertyResolver::ClassTable::source(int role) const
+{
+    if (sources.isEmpty())
+        return nullptr;
+    // A model's own names number the roles one after the other.
+    const qsizetype position = qsizetype(role) - sources.constFirst().role;
+    if (position >= 0 && position < sources.size() && sources.at(position).role == role)
+        return &sources.at(position);
+    const auto found = std::lower_bound(sources.cbegin(), sources.cend(), role,
+                                        [](const RoleSource &source, int r) { return source.role < r; });
+    return (found != sources.cend() && found->role == role) ? &*found : nullptr;
+}
+
+// The names in force from now on. A model of the library's own class (or
+// its QML element) answers roleNames() from the table that setRoles()
+// builds, so they stay in force until refresh(); a subclass may answer
+// anything, so its names are checked on each read.
+void RolePropertyResolver::takeRoleNames()
+{
+    m_names = m_model->roleNames();
+    m_ownNames = TreeModelPrivate::hasStockIndexing(m_model);
+    m_hasCustomRoles = std::any_of(m_names.keyBegin(), m_names.keyEnd(),
+                                   [](int role) { return role >= Qt::UserRole; });
+    m_namesTaken = true;
+}
+
+bool RolePropertyResolver::hasCustomRoles()
+{
+    if (!m_namesTaken)
+        takeRoleNames();
+    return m_hasCustomRoles;
+}
+
+RolePropertyResolver::ClassTable RolePropertyResolver::resolve(const QMetaObject *metaObject) const
+{
+    ClassTable table;
+    for (auto name = m_names.cbegin(); name != m_names.cend(); ++name) {
+        if (name.key() < Qt::UserRole)
+            continue;
+        const int index = metaObject->indexOfProperty(name.value().constData());
+        const QMetaProperty property = index >= 0 ? metaObject->property(index) : QMetaProperty();
+        table.sources.append({name.key(), name.value(), property});
+        if (property.hasNotifySignal())
+            table.notifiers.append({property.notifySignalIndex(), name.key()});
+    }
+    std::sort(table.sources.begin(), table.sources.end(),
+              [](const RoleSource &a, const RoleSource &b) { return a.role < b.role; });
+    std::sort(table.notifiers.begin(), table.notifiers.end(),
+              [](const Notifier &a, const Notifier &b) {
+                  return std::tie(a.signalIndex, a.role) < std::tie(b.signalIndex, b.role);
+              });
+    return table;
+}
+
+/*
+    Reads what QObject::property() would read under the role's name: the
+    declared property found for the node's class, or else a dynamic property,
+    which is looked for by name on every read since it may be added at any
+    time. A role without a name reads the property with the empty name.
+*/
+QVariant RolePropertyResolver::read(const TreeNode *node, int role)
+{
+    if (!m_namesTaken)
+        takeRoleNames();
+    if (!m_ownNames) {
+        const QHash<int, QByteArray> names = m_model->roleNames();
+        if (!names.isSharedWith(m_names) && names != m_names)
+            return node->property(names.value(role).constData());
+    }
+    const auto table = m_tables.constFind(node->metaObject());
+    if (table == m_tables.cend())
+        return node->property(m_names.value(role).constData());
+    const RoleSource *source = table->source(role);
+    if (!source)
+        return node->property("");
+    if (!source->property.isValid())
+        return node->property(source->name.constData());
+    return source->property.read(node);
+}
+
+void RolePropertyResolver::attach(TreeNode *node)
+{
+    if (!hasCustomRoles())
+        return;
+    const QMetaObject *metaObject = node->metaObject();
+    auto table = m_tables.find(metaObject);
+    if (table == m_tables.end())
+        table = m_tables.insert(metaObject, resolve(metaObject));
+    ++table->users;
+    if (table->notifiers.isEmpty())
+        return;
+    connectNotifiers(node, *table);
+    ++m_followedNodes;
+    addRelaysAsNeeded();
+}
+
+/*
+    A node of a C++ subclass that is destroyed in the tree leaves it with the
+    meta-object of TreeNode, whose destructor is running: the table of its
+    class is not found then, or another class's is. Its connections go with
+    it; the tables only risk being dropped early, and a node whose table is
+    not found is let go of whatever it is connected to.
+*/
+void RolePropertyResolver::detach(TreeNode *node)
+{
+    if (!m_namesTaken || !m_hasCustomRoles)
+        return;
+    const auto table = m_tables.find(node->metaObject());
+    if (table == m_tables.end()) {
+        if (disconnectNotifiers(node))
+            --m_followedNodes;
+        return;
+    }
+    if (!table->notifiers.isEmpty() && disconnectNotifiers(node))
+        --m_followedNodes;
+    if (--table->users == 0)
+        m_tables.erase(table);
+}
+
+void RolePropertyResolver::connectNotifiers(TreeNode *node, const ClassTable &table)
+{
+    RolePropertyRelay *relay = relayFor(node, m_relays.size());
+    int connected = -1;
+    for (const Notifier &notifier : table.notifiers) {
+        if (notifier.signalIndex == connected)
+            continue;
+        connected = notifier.signalIndex;
+        QMetaObject::connect(node, connected, relay, RolePropertyRelay::relayMethod(),
+                             Qt::DirectConnection);
+    }
+}
+
+// The relay of node among the first count ones. A node stays with the relay
+// it was connected to when there were fewer: detach() looks for it among
+// the relays there were at each doubling.
+RolePropertyRelay *RolePropertyResolver::relayFor(const TreeNode *node, size_t count) const
+{
+    return m_relays[qHash(quintptr(node)) & (count - 1)].get();
+}
+
+void RolePropertyResolver::addRelaysAsNeeded()
+{
+    size_t count = m_relays.size();
+    while (nodesPerRelay * qsizetype(count) < m_followedNodes)
+        count *= 2;
+    while (m_relays.size() < count)
+        m_relays.push_back(std::make_unique<RolePropertyRelay>(this));
+}
+
+bool RolePropertyResolver::disconnectNotifiers(TreeNode *node)
+{
+    for (size_t count = m_relays.size(); count >= 1; count /= 2) {
+        if (QObject::disconnect(node, nullptr, relayFor(node, count), nullptr))
+            return true;
+    }
+    return false;
+}
+
+void RolePropertyResolver::refresh()
+{
+    if (!m_namesTaken)
+        return;
+    forEachNode([this](TreeNode *node) { detach(node); });
+    m_tables.clear();
+    takeRoleNames();
+    forEachNode([this](TreeNode *node) { attach(node); });
+}
+
+// Every node of the model's tree, its root node aside; without recursion,
+// so that a deep chain costs no stack.
+template<typename Visit>
+void RolePropertyResolver::forEachNode(Visit visit)
+{
+    QVarLengthArray<TreeNode *, 64> pending;
+    for (TreeNode *top : TreeNodePrivate::get(m_model->rootNode())->children)
+        pending.append(top);
+    while (!pending.isEmpty()) {
+        TreeNode *node = pending.back();
+        pending.pop_back();
+        visit(node);
+        for (TreeNode *child : std::as_const(TreeNodePrivate::get(node)->children))
+            pending.append(child);
+    }
+}
+
+// The roles of node that the signal's properties answer and no stored value
+// shadows.
+QList<int> RolePropertyResolver::changedRoles(const TreeNode *node, int signalIndex) const
+{
+    QList<int> roles;
+    const auto table = m_tables.constFind(node->metaObject());
+    if (table == m_tables.cend())
+        return roles;
+    const RoleDataStore &stored = TreeNodePrivate::get(node)->roleData();
+    for (const Notifier &notifier : table->notifiers) {
+        if (notifier.signalIndex == signalIndex && !stored.contains(notifier.role))
+            roles.append(notifier.role);
+    }
+    return roles;
+}
+
+/*
+    One announcement per emission, with every role the signal concerns. The
+    node is not touched after it: a slot connected to dataChanged() may
+    delete it. A node that is connected but no longer stands in the tree
+    (its class changed its meta-object after it came in) is let go.
+*/
+void RolePropertyResolver::propertyChanged(TreeNode *node, int signalIndex)
+{
+    const QList<int> roles = changedRoles(node, signalIndex);
+    if (roles.isEmpty())
+        return;
+    const TreeNodePrivate::Location location = TreeNodePrivate::get(node)->locate();
+    if (location.model == m_model) {
+        Q_EMIT m_model->dataChanged(location.index, location.index, roles);
+        return;
+    }
+    disconnectNotifiers(node);
+}
+
+} // namespace Pl

@@ -1,0 +1,119 @@
+#ifndef PL_ROLEPROPERTYRESOLVER_P_H
+#define PL_ROLEPROPERTYRESOLVER_P_H
+
+//
+//  W A R N I N G
+//  -------------
+//
+// This file is not part of the PLModels API. It exists purely as an
+// implementation detail. This header file may change from version to
+// version without notice, or even be removed.
+//
+
+#include <QtCore/qbytearray.h>
+#include <QtCore/qhash.h>
+#include <QtCore/qlist.h>
+#include <QtCore/qmetaobject.h>
+#include <QtCore/qobject.h>
+#include <QtCore/qvariant.h>
+
+#include <memory>
+#include <vector>
+
+namespace Pl {
+
+class RolePropertyRelay;
+class TreeModel;
+class TreeNode;
+
+/*
+    The properties that answer one model's custom roles. For each node class
+    (each meta-object: a QML type has its own) the role names are looked up
+    once, giving per role either a declared property, read through its
+    meta-property (valid while the table lives, see below), or the name of a
+    dynamic property, read by name since one can be added at any time. A
+    declared property with a change signal is followed while a node of its
+    class stands in the model's tree: the signal is connected to one of the
+    model's relays, chosen by the node's address, and the resolver announces
+    the role as changed. The relays double in number whenever they serve a
+    few dozen nodes each, so that none holds many connections; a node stays
+    with the relay it was given.
+
+    A class table lives while nodes that use it stand in the tree, so that no
+    table outlives the meta-object it was made from (QML types come and go
+    with their engines).
+*/
+class RolePropertyResolver
+{
+public:
+    explicit RolePropertyResolver(TreeModel *model);
+    ~RolePropertyResolver();
+    Q_DISABLE_COPY_MOVE(RolePropertyResolver)
+
+    // The value of a custom role for which node stores nothing.
+    QVariant read(const TreeNode *node, int role);
+
+    // Whether the model names custom roles; without them, attach() and
+    // detach() have nothing to do.
+    bool hasCustomRoles();
+
+    // node has entered, or is about to leave, the model's tree.
+    void attach(TreeNode *node);
+    void detach(TreeNode *node);
+
+    // The role names have changed: every node of the tree is looked at again.
+    void refresh();
+
+    // A relay heard the signal signalIndex of node.
+    void propertyChanged(TreeNode *node, int signalIndex);
+
+private:
+    struct RoleSource
+    {
+        int role;
+        QByteArray name;
+        // Invalid for a dynamic property, read by name.
+        QMetaProperty property;
+    };
+    struct Notifier
+    {
+        int signalIndex;
+        int role;
+    };
+    struct ClassTable
+    {
+        // In the order of their roles.
+        QList<RoleSource> sources;
+        // In the order of their signals, then of their roles.
+        QList<Notifier> notifiers;
+        // The nodes in the tree that use the table.
+        qsizetype users = 0;
+
+        const RoleSource *source(int role) const;
+    };
+
+    void takeRoleNames();
+    ClassTable resolve(const QMetaObject *metaObject) const;
+    void connectNotifiers(TreeNode *node, const ClassTable &table);
+    RolePropertyRelay *relayFor(const TreeNode *node, size_t count) const;
+    void addRelaysAsNeeded();
+    bool disconnectNotifiers(TreeNode *node);
+    QList<int> changedRoles(const TreeNode *node, int signalIndex) const;
+    template<typename Visit>
+    void forEachNode(Visit visit);
+
+    TreeModel *m_model;
+    QHash<int, QByteArray> m_names;
+    bool m_namesTaken = false;
+    bool m_ownNames = false;
+    bool m_hasCustomRoles = false;
+    QHash<const QMetaObject *, ClassTable> m_tables;
+    // A power of two in number.
+    std::vector<std::unique_ptr<RolePropertyRelay>> m_relays;
+    // The nodes connected to the relays.
+    qsizetype m_followedNodes = 0;
+};
+
+} // namespace Pl
+
+#endif // PL_ROLEPROPERTYRESOLVER_P_H

@@ -1,0 +1,55 @@
+#ifndef PLSOAK_SLOTEDITWATCH_H
+#define PLSOAK_SLOTEDITWATCH_H
+
+#include <QtCore/qlist.h>
+#include <QtCore/qobject.h>
+#include <QtCore/qstring.h>
+
+#include <functional>
+
+namespace Pl {
+class TreeModel;
+class TreeNode;
+}
+class ChoiceSource;
+class NodeDirectory;
+class ReferenceTree;
+
+// Slots on the models' notifications that delete and edit what they are told
+// about, as application code does: the node whose value changed, the rows
+// that came in or moved, a parent left empty by a removal. From the about-to
+// notifications they try structural edits, which the library must refuse.
+// While armed for an operation, a slot acts at most once, when the choices
+// say so; what it did is replayed on the reference after the operation's own
+// effect.
+class SlotEditWatch : public QObject
+{
+public:
+    SlotEditWatch(ChoiceSource &choices, const NodeDirectory &directory);
+
+    void watch(Pl::TreeModel *model);
+
+    // Armed only for operations that are one edit of the tree, whose own
+    // effect on the reference comes before the slots' effect.
+    void setArmed(bool armed);
+    // Applies what the slots did to the reference; answers it as a log line.
+    QString replay(ReferenceTree &reference);
+
+private:
+    bool takeTurn();
+    void act(const QString &what, const std::function<void(ReferenceTree &)> &effect);
+    void dataChanged(Pl::TreeModel *model, const QModelIndex &index);
+    void rowArrived(Pl::TreeModel *model, const QModelIndex &parent, int row);
+    void rowsRemoved(Pl::TreeModel *model, const QModelIndex &parent);
+    void aboutToChange(Pl::TreeModel *model, const QModelIndex &parent);
+    QString name(int id) const;
+
+    ChoiceSource &m_choices;
+    const NodeDirectory &m_directory;
+    bool m_armed = false;
+    bool m_acted = false;
+    QStringList m_done;
+    QList<std::function<void(ReferenceTree &)>> m_effects;
+};
+
+#endif // PLSOAK_SLOTEDITWATCH_H
