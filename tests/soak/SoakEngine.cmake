@@ -11,9 +11,12 @@ function(plmodels_add_soak_engine target)
         ${dir}/signalmirror.h ${dir}/signalmirror.cpp
         ${dir}/rolechangelog.h ${dir}/rolechangelog.cpp
         ${dir}/modelwatch.h ${dir}/modelwatch.cpp
+        ${dir}/modelpool.h ${dir}/modelpool.cpp
+        ${dir}/rolesignalwatch.h ${dir}/rolesignalwatch.cpp
         ${dir}/sloteditwatch.h ${dir}/sloteditwatch.cpp
         ${dir}/argumentpicker.h ${dir}/argumentpicker.cpp
-        ${dir}/soakworld.h ${dir}/soakworld.cpp
+        ${dir}/soaktally.h ${dir}/soaktally.cpp
+        ${dir}/soakworld.h ${dir}/soakworld.cpp ${dir}/fuzzersettings.h ${dir}/recordingchoices.h
         ${dir}/soakreport.h ${dir}/soakreport.cpp
         ${dir}/soakrun.h ${dir}/soakrun.cpp
     )

@@ -16,7 +16,7 @@ ModelWatch::ModelWatch(Pl::TreeModel *model, int modelId, int rootId, const Node
     : m_model(model)
     , m_modelId(modelId)
     , m_rootId(rootId)
-    , m_directory(directory)
+    , m_directory(&directory)
     , m_mirror(std::make_unique<SignalMirror>(model, rootId, directory))
 {
     new Tester(model, Tester::FailureReportingMode::Fatal, model);
@@ -28,6 +28,17 @@ ModelWatch::ModelWatch(Pl::TreeModel *model, int modelId, int rootId, const Node
 }
 
 ModelWatch::~ModelWatch() = default;
+
+bool ModelWatch::rebind(int modelId, int rootId, const NodeDirectory &directory)
+{
+    if (!m_mirror->rebind(rootId, directory))
+        return false;
+    m_modelId = modelId;
+    m_rootId = rootId;
+    m_directory = &directory;
+    m_trackers.clear();
+    return true;
+}
 
 bool ModelWatch::passesFilter(const QVariant &display)
 {
@@ -102,17 +113,49 @@ QString ModelWatch::verify(const ReferenceTree &reference, qint64 *checks) const
         problem = compareProxy(&m_filterProxy, true, reference, {}, m_rootId, checks);
     if (problem.isEmpty())
         problem = m_mirror->verify(reference);
-    for (const Tracker &tracker : m_trackers) {
-        if (!problem.isEmpty())
-            break;
-        problem = compareTracker(tracker, reference);
-        ++*checks;
-    }
+    if (problem.isEmpty())
+        problem = compareTrackers(reference, checks);
     return problem.isEmpty() ? problem : tag + problem;
 }
 
+QString ModelWatch::verifyTouched(const ReferenceTree &reference, const QList<int> &touched,
+                                  qint64 *checks) const
+{
+    QList<int> levels;
+    for (int node : touched) {
+        if (!reference.isAlive(node) || reference.modelOf(node) != m_modelId)
+            continue;
+        levels.append(node);
+        if (!reference.isRoot(node))
+            levels.append(reference.parent(node));
+    }
+    QString problem;
+    for (int node : std::as_const(levels)) {
+        const QModelIndex index = reference.isRoot(node) ? QModelIndex() : m_directory->nodeOf(node)->modelIndex();
+        problem = compareModel(reference, index, node, checks, false);
+        if (!problem.isEmpty())
+            break;
+    }
+    if (problem.isEmpty())
+        problem = m_mirror->verifyRowsUnder(reference, levels);
+    if (problem.isEmpty())
+        problem = compareTrackers(reference, checks);
+    return problem.isEmpty() ? problem : QStringLiteral("model%1: ").arg(m_modelId) + problem;
+}
+
+QString ModelWatch::compareTrackers(const ReferenceTree &reference, qint64 *checks) const
+{
+    for (const Tracker &tracker : m_trackers) {
+        const QString problem = compareTracker(tracker, reference);
+        ++*checks;
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
 QString ModelWatch::compareModel(const ReferenceTree &reference, const QModelIndex &parent,
-                                 int node, qint64 *checks) const
+                                 int node, qint64 *checks, bool deep) const
 {
     const QList<int> &expected = reference.children(node);
     const int rows = m_model->rowCount(parent);
@@ -130,9 +173,9 @@ QString ModelWatch::compareModel(const ReferenceTree &reference, const QModelInd
         ++*checks;
         if (!index.isValid() || index.row() != row || index.column() != 0 || index.model() != m_model)
             return QStringLiteral("index(%1, 0) under n%2 is not that row").arg(row).arg(node);
-        if (m_model->node(index) != m_directory.nodeOf(child)) {
+        if (m_model->node(index) != m_directory->nodeOf(child)) {
             return QStringLiteral("row %1 under n%2 is n%3, expected n%4")
-                .arg(row).arg(node).arg(m_directory.idOf(m_model->node(index))).arg(child);
+                .arg(row).arg(node).arg(m_directory->idOf(m_model->node(index))).arg(child);
         }
         if (m_model->parent(index) != parent)
             return QStringLiteral("parent() of n%1 is wrong").arg(child);
@@ -144,7 +187,7 @@ QString ModelWatch::compareModel(const ReferenceTree &reference, const QModelInd
                     .arg(child).arg(role).arg(describeValue(actual), describeValue(wanted));
             }
         }
-        const QString problem = compareModel(reference, index, child, checks);
+        const QString problem = deep ? compareModel(reference, index, child, checks) : QString();
         if (!problem.isEmpty())
             return problem;
     }
@@ -171,7 +214,7 @@ QString ModelWatch::compareProxy(const QAbstractProxyModel *proxy, bool filtered
         const QModelIndex index = proxy->index(row, 0, parent);
         ++*checks;
         if (!index.isValid() || proxy->parent(index) != parent
-            || m_model->node(proxy->mapToSource(index)) != m_directory.nodeOf(child)) {
+            || m_model->node(proxy->mapToSource(index)) != m_directory->nodeOf(child)) {
             return QStringLiteral("%1: row %2 under n%3 is not n%4")
                 .arg(QLatin1String(name)).arg(row).arg(node).arg(child);
         }
@@ -198,17 +241,17 @@ QString ModelWatch::compareTracker(const Tracker &tracker, const ReferenceTree &
         return QStringLiteral("reference lost track of n%1").arg(tracker.node);
     const QModelIndex index = tracker.onProxy ? m_identityProxy.mapToSource(tracker.index)
                                               : QModelIndex(tracker.index);
-    if (!index.isValid() || m_model->node(index) != m_directory.nodeOf(tracker.node)) {
+    if (!index.isValid() || m_model->node(index) != m_directory->nodeOf(tracker.node)) {
         return QStringLiteral("persistent index %1 on n%2 no longer designates n%2 (row %3, node n%4)")
             .arg(QLatin1String(where)).arg(tracker.node).arg(index.row())
-            .arg(m_directory.idOf(m_model->node(index)));
+            .arg(m_directory->idOf(m_model->node(index)));
     }
     if (index.row() != reference.row(tracker.node))
         return QStringLiteral("persistent index %1 on n%2 has a stale row").arg(QLatin1String(where)).arg(tracker.node);
     const int up = reference.parent(tracker.node);
     const QModelIndex parent = m_model->parent(index);
     const bool parentRight = reference.isRoot(up) ? !parent.isValid()
-                                                  : m_model->node(parent) == m_directory.nodeOf(up);
+                                                  : m_model->node(parent) == m_directory->nodeOf(up);
     if (!parentRight)
         return QStringLiteral("persistent index %1 on n%2 has a stale parent").arg(QLatin1String(where)).arg(tracker.node);
     return {};

@@ -28,6 +28,9 @@ public:
     ~ModelWatch();
 
     Pl::TreeModel *model() const { return m_model; }
+    // Watches the same, empty model as model modelId of another soak, and
+    // answers whether it could: the mirror must hold no row.
+    bool rebind(int modelId, int rootId, const NodeDirectory &directory);
     int modelId() const { return m_modelId; }
 
     // A display value passes the filter when it is empty or contains an "a".
@@ -47,6 +50,10 @@ public:
     // Called after each operation, before verify().
     void settleFilterProxy();
     QString verify(const ReferenceTree &reference, qint64 *checks) const;
+    // What an operation that touched the given nodes can have changed: the
+    // rows right under them and under their parents, in the model and in the
+    // mirror, and the persistent indexes.
+    QString verifyTouched(const ReferenceTree &reference, const QList<int> &touched, qint64 *checks) const;
 
 private:
     struct Tracker
@@ -58,7 +65,8 @@ private:
     };
 
     QString compareModel(const ReferenceTree &reference, const QModelIndex &parent, int node,
-                         qint64 *checks) const;
+                         qint64 *checks, bool deep = true) const;
+    QString compareTrackers(const ReferenceTree &reference, qint64 *checks) const;
     QString compareProxy(const QAbstractProxyModel *proxy, bool filtered,
                          const ReferenceTree &reference, const QModelIndex &parent, int node,
                          qint64 *checks) const;
@@ -67,7 +75,7 @@ private:
     Pl::TreeModel *m_model;
     int m_modelId;
     int m_rootId;
-    const NodeDirectory &m_directory;
+    const NodeDirectory *m_directory;
     std::unique_ptr<SignalMirror> m_mirror;
     QSortFilterProxyModel m_filterProxy;
     QIdentityProxyModel m_identityProxy;

@@ -1,11 +1,15 @@
 #include "referencetree.h"
 
+#include <algorithm>
+
 int ReferenceTree::addNode(int owner)
 {
     const int id = int(m_nodes.size());
     Node node;
     node.owner = owner;
     m_nodes.append(node);
+    ++m_changes;
+    m_touched.append(id);
     if (owner >= 0)
         m_nodes[owner].ownedNodes.append(id);
     return id;
@@ -27,6 +31,7 @@ int ReferenceTree::addModel()
 void ReferenceTree::destroyModel(int model)
 {
     m_models[model].alive = false;
+    m_touchedEverything = true;
     destroy(m_models.at(model).root);
 }
 
@@ -84,6 +89,9 @@ bool ReferenceTree::insert(int parent, const QList<int> &nodes, qsizetype index)
 void ReferenceTree::place(int parent, const QList<int> &nodes, qsizetype row)
 {
     QList<int> &list = m_nodes[parent].children;
+    m_changes += nodes.isEmpty() ? 0 : 1;
+    m_touched.append(parent);
+    m_touched.append(nodes);
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         list.insert(row + i, nodes.at(i));
         m_nodes[nodes.at(i)].parent = parent;
@@ -96,6 +104,9 @@ QList<int> ReferenceTree::detach(int parent, qsizetype index, qsizetype count)
     QList<int> &list = m_nodes[parent].children;
     const QList<int> taken = list.mid(index, count);
     list.remove(index, count);
+    m_changes += taken.isEmpty() ? 0 : 1;
+    m_touched.append(parent);
+    m_touched.append(taken);
     for (int node : taken) {
         m_nodes[node].parent = -1;
         if (model >= 0)
@@ -148,6 +159,7 @@ bool ReferenceTree::move(int source, qsizetype from, qsizetype count, int destin
     if (model >= 0 && model == modelOf(destination)) {
         moving = m_nodes.at(source).children.mid(from, count);
         m_nodes[source].children.remove(from, count);
+        m_touched.append(source);
         for (int node : moving)
             m_nodes[node].parent = -1;
     } else {
@@ -166,6 +178,7 @@ bool ReferenceTree::moveWithinParent(int parent, qsizetype from, qsizetype count
     const qsizetype at = announced > from ? announced - count : announced;
     QList<int> &list = m_nodes[parent].children;
     const QList<int> moving = list.mid(from, count);
+    m_touched.append(parent);
     list.remove(from, count);
     place(parent, moving, at);
     return true;
@@ -277,6 +290,9 @@ void ReferenceTree::handOverStrays(int node)
 void ReferenceTree::destroyOne(int node)
 {
     Node &record = m_nodes[node];
+    m_touched.append(node);
+    m_touched.append(record.parent);
+    m_touched.append(record.children);
     if (record.parent >= 0) {
         const int model = modelOf(node);
         if (model >= 0)
@@ -288,19 +304,33 @@ void ReferenceTree::destroyOne(int node)
         m_nodes[child].parent = -1;
     record.children.clear();
     record.alive = false;
+    ++m_changes;
 }
 
 bool ReferenceTree::setData(int node, int role, const QVariant &value)
+{
+    if (!storeData(node, role, value))
+        return false;
+    if (role >= Qt::DisplayRole && role <= Qt::WhatsThisRole)
+        m_roleChanges.append({node, role, value});
+    return true;
+}
+
+bool ReferenceTree::storeData(int node, int role, const QVariant &value)
 {
     for (auto &entry : m_nodes[node].roleData) {
         if (entry.first == role) {
             if (entry.second == value)
                 return false;
             entry.second = value;
+            ++m_changes;
+            m_touched.append(node);
             return true;
         }
     }
     m_nodes[node].roleData.append({role, value});
+    ++m_changes;
+    m_touched.append(node);
     return true;
 }
 
@@ -336,6 +366,8 @@ QVariant ReferenceTree::data(int node, int role) const
 
 void ReferenceTree::setProperty(int node, const QByteArray &name, const QVariant &value)
 {
+    ++m_changes;
+    m_touched.append(node);
     if (value.isValid())
         m_nodes[node].dynamicProperties.insert(name, value);
     else
@@ -371,4 +403,15 @@ void ReferenceTree::noteDeparture(int node, int model)
 QList<ReferenceTree::Departure> ReferenceTree::takeDepartures()
 {
     return std::exchange(m_departures, {});
+}
+
+QList<int> ReferenceTree::takeTouched()
+{
+    m_touchedEverything = false;
+    QList<int> touched = std::exchange(m_touched, {});
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    if (!touched.isEmpty() && touched.first() < 0)
+        touched.removeFirst();
+    return touched;
 }

@@ -42,6 +42,22 @@ public:
     int rootOf(int model) const { return m_models.at(model).root; }
     bool isModelAlive(int model) const { return m_models.at(model).alive; }
     int modelCount() const { return int(m_models.size()); }
+    // Counts the changes to the forest: an operation that leaves it as it
+    // was was refused or had nothing to do.
+    quint64 changes() const { return m_changes; }
+    // The nodes whose parent, child list, values or liveness changed since
+    // the last call; a change of a model's role names touches every node.
+    QList<int> takeTouched();
+    // The changes of a standard role's value since the last call, which the
+    // nodes must have announced with their change signals.
+    struct RoleChange
+    {
+        int node;
+        int role;
+        QVariant value;
+    };
+    QList<RoleChange> takeRoleChanges() { return std::exchange(m_roleChanges, {}); }
+    bool touchedEverything() const { return m_touchedEverything; }
 
     // Child-list editing, with the library's answers.
     bool insert(int parent, const QList<int> &nodes, qsizetype index);
@@ -66,8 +82,18 @@ public:
     bool setData(int node, int role, const QVariant &value);
     QVariant data(int node, int role) const;
     QVariant storedData(int node, int role, bool *present = nullptr) const;
+    // Whether a value or a dynamic property was ever written to node.
+    bool hasValues(int node) const
+    {
+        return !m_nodes.at(node).roleData.isEmpty() || !m_nodes.at(node).dynamicProperties.isEmpty();
+    }
     void setProperty(int node, const QByteArray &name, const QVariant &value);
-    void setRoles(int model, const QByteArrayList &roles) { m_models[model].roles = roles; }
+    void setRoles(int model, const QByteArrayList &roles)
+    {
+        m_models[model].roles = roles;
+        ++m_changes;
+        m_touchedEverything = true;
+    }
     QByteArrayList roles(int model) const { return m_models.at(model).roles; }
 
     void watch(int node) { m_watched.append(node); }
@@ -99,6 +125,7 @@ private:
     void handOverStrays(int node);
     bool isOwnedBy(int owner, int node) const;
     void destroyOne(int node);
+    bool storeData(int node, int role, const QVariant &value);
     void noteDeparture(int node, int model);
     QVariant property(int node, const QByteArray &name) const;
 
@@ -107,6 +134,10 @@ private:
     QList<int> m_deferred;
     QList<Departure> m_departures;
     QList<int> m_watched;
+    quint64 m_changes = 0;
+    QList<int> m_touched;
+    QList<RoleChange> m_roleChanges;
+    bool m_touchedEverything = false;
 };
 
 #endif // PLSOAK_REFERENCETREE_H

@@ -7,7 +7,7 @@
 SignalMirror::SignalMirror(Pl::TreeModel *model, int rootId, const NodeDirectory &directory)
     : m_model(model)
     , m_rootId(rootId)
-    , m_directory(directory)
+    , m_directory(&directory)
 {
     m_children.insert(model->rootNode(), {});
     using M = QAbstractItemModel;
@@ -45,7 +45,7 @@ SignalMirror::Node SignalMirror::nodeOf(const QModelIndex &index) const
 
 QString SignalMirror::nameOf(Node node) const
 {
-    const int id = m_directory.idOf(node);
+    const int id = m_directory->idOf(node);
     return id >= 0 ? QStringLiteral("n%1").arg(id) : QStringLiteral("an unnumbered node");
 }
 
@@ -232,13 +232,39 @@ QString SignalMirror::verify(const ReferenceTree &reference) const
     return {};
 }
 
-QString SignalMirror::compare(const ReferenceTree &reference, int node, int *count) const
+bool SignalMirror::rebind(int rootId, const NodeDirectory &directory)
 {
-    const QList<Node> rows = m_children.value(m_directory.nodeOf(node));
+    if (!m_error.isEmpty() || !m_pending.isEmpty() || !m_values.isEmpty() || m_children.size() != 1
+        || !m_children.value(m_model->rootNode()).isEmpty()) {
+        return false;
+    }
+    m_rootId = rootId;
+    m_directory = &directory;
+    return true;
+}
+
+QString SignalMirror::verifyRowsUnder(const ReferenceTree &reference, const QList<int> &nodes) const
+{
+    if (!m_error.isEmpty())
+        return m_error;
+    if (!m_pending.isEmpty())
+        return QStringLiteral("notifications: an about-to notification without its done notification");
+    int count = 0;
+    for (int node : nodes) {
+        const QString problem = compare(reference, node, &count, false);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+QString SignalMirror::compare(const ReferenceTree &reference, int node, int *count, bool deep) const
+{
+    const QList<Node> rows = m_children.value(m_directory->nodeOf(node));
     const QList<int> &expected = reference.children(node);
     bool same = rows.size() == expected.size();
     for (qsizetype row = 0; same && row < rows.size(); ++row)
-        same = rows.at(row) == m_directory.nodeOf(expected.at(row));
+        same = rows.at(row) == m_directory->nodeOf(expected.at(row));
     if (!same) {
         QStringList shown;
         for (Node row : rows)
@@ -252,7 +278,7 @@ QString SignalMirror::compare(const ReferenceTree &reference, int node, int *cou
     const QList<int> &cached = cachedRoles();
     for (int child : expected) {
         ++*count;
-        const QList<QVariant> values = m_values.value(m_directory.nodeOf(child));
+        const QList<QVariant> values = m_values.value(m_directory->nodeOf(child));
         for (qsizetype i = 0; i < cached.size(); ++i) {
             const QVariant expected = reference.data(child, cached.at(i));
             if (values.value(i) != expected || values.value(i).metaType() != expected.metaType()) {
@@ -260,6 +286,8 @@ QString SignalMirror::compare(const ReferenceTree &reference, int node, int *cou
                     .arg(cached.at(i)).arg(child);
             }
         }
+        if (!deep)
+            continue;
         const QString problem = compare(reference, child, count);
         if (!problem.isEmpty())
             return problem;

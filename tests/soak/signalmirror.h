@@ -34,6 +34,10 @@ public:
 
     // An empty string when the mirror holds the reference's tree of its model.
     QString verify(const ReferenceTree &reference) const;
+    // Follows the same model for another soak; false unless it holds no row.
+    bool rebind(int rootId, const NodeDirectory &directory);
+    // The same for the rows right under the given nodes of the model only.
+    QString verifyRowsUnder(const ReferenceTree &reference, const QList<int> &nodes) const;
 
 private:
     struct Pending
@@ -61,11 +65,11 @@ private:
     void copySubtree(Node node, const QModelIndex &index);
     void forgetSubtree(Node node);
     void fail(const QString &message);
-    QString compare(const ReferenceTree &reference, int node, int *count) const;
+    QString compare(const ReferenceTree &reference, int node, int *count, bool deep = true) const;
 
     Pl::TreeModel *m_model;
     int m_rootId;
-    const NodeDirectory &m_directory;
+    const NodeDirectory *m_directory;
     // Nodes are held by pointer: rows appear before the soak has numbered
     // the nodes a model operation made. The pointers are compared, never
     // followed.

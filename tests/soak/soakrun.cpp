@@ -33,6 +33,7 @@ bool SoakRun::runRound(quint64 seed, qint64 length)
     passed = passed && world.tearDown();
     m_operations += done;
     m_checks += world.checks();
+    m_tally.merge(world.tally());
     if (!passed)
         SoakReport::print(world, replayCommand(seed, done), world.failure());
     SoakReport::disarm();

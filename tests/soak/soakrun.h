@@ -29,6 +29,7 @@ public:
     qint64 checks() const { return m_checks; }
     qint64 rounds() const { return m_rounds; }
     double seconds() const { return m_seconds; }
+    const SoakTally &tally() const { return m_tally; }
     QString summary() const;
 
 private:
@@ -40,6 +41,7 @@ private:
     qint64 m_checks = 0;
     qint64 m_rounds = 0;
     double m_seconds = 0;
+    SoakTally m_tally;
 };
 
 #endif // PLSOAK_SOAKRUN_H

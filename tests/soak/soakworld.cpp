@@ -2,7 +2,6 @@
 #include "rolechangelog.h"
 #include "argumentpicker.h"
 #include "choicesource.h"
-#include "derivedtreemodel.h"
 #include "forestcheck.h"
 #include "modelwatch.h"
 #include "sloteditwatch.h"
@@ -131,6 +130,7 @@ void SoakWorld::registerNode(int id, TreeNode *node)
     m_real.append(node);
     m_ids.insert(node, id);
     m_alive.append(id);
+    m_roleSignals.watch(node, id);
     QObject::connect(node, &QObject::destroyed, &m_context, [this, id, node] {
         m_real[id] = nullptr;
         m_ids.remove(node);
@@ -157,6 +157,74 @@ void SoakWorld::registerMadeChildren(int parent, qsizetype row, qsizetype count)
 int SoakWorld::pickNode()
 {
     return ArgumentPicker::anyNode(m_choices, m_alive);
+}
+
+// Mostly a node of a model's tree (its root node included), where edits
+// reach the model, its proxies and its watchers; otherwise any live node.
+int SoakWorld::pickSubject()
+{
+    const int model = m_choices.chance(80) ? pickLiveModel() : -1;
+    if (model < 0)
+        return pickNode();
+    const int node = m_choices.chance(5) ? -1 : pickNodeIn(model);
+    return node >= 0 ? node : m_reference.rootOf(model);
+}
+
+// For the operations that move and take out rows: mostly the parent of a
+// node of a model's tree, so the list has rows to edit, and a list picked in
+// proportion to its length, so that most edits take small subtrees and the
+// trees keep growing. Lists of three rows or more are preferred: in shorter
+// ones most moves leave the order as it is.
+int SoakWorld::pickParentSubject()
+{
+    const int model = m_choices.chance(80) ? pickLiveModel() : -1;
+    if (model < 0)
+        return pickNode();
+    int parent = m_reference.rootOf(model);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int node = pickNodeIn(model);
+        if (node < 0)
+            break;
+        parent = m_reference.parent(node);
+        if (m_reference.childCount(parent) >= 3)
+            break;
+    }
+    return parent;
+}
+
+// Mostly a node of the subject's own model, so that moves across parents
+// within one model are common; otherwise what pickArgument() offers.
+int SoakWorld::pickDestination(int subject)
+{
+    const int model = m_reference.modelOf(subject);
+    if (model < 0 || !m_choices.chance(80))
+        return pickArgument(subject);
+    const int node = m_choices.chance(15) ? -1 : pickNodeIn(model);
+    return node >= 0 ? node : m_reference.rootOf(model);
+}
+
+int SoakWorld::pickDetached()
+{
+    QList<int> candidates;
+    for (int id : std::as_const(m_alive)) {
+        if (!m_reference.isRoot(id) && m_reference.modelOf(id) < 0)
+            candidates.append(id);
+    }
+    return candidates.isEmpty() ? -1 : candidates.at(m_choices.below(quint32(candidates.size())));
+}
+
+// A node to insert: mostly the top of a detached tree, which any node but
+// one of that tree takes; otherwise what pickArgument() offers.
+int SoakWorld::pickInsertable(int subject)
+{
+    if (!m_choices.chance(60))
+        return pickArgument(subject);
+    QList<int> free;
+    for (int id : std::as_const(m_alive)) {
+        if (m_reference.parent(id) < 0 && !m_reference.isRoot(id))
+            free.append(id);
+    }
+    return free.isEmpty() ? pickArgument(subject) : free.at(m_choices.below(quint32(free.size())));
 }
 
 int SoakWorld::pickNonRoot()
@@ -200,13 +268,13 @@ qsizetype SoakWorld::pickIndex(qsizetype size)
     static const qsizetype extremes[] = {-(qsizetype(1) << 40), qsizetype(1) << 40, INT_MAX,
                                          INT_MIN, qsizetype(INT_MAX) + 1};
     const quint32 kind = m_choices.below(100);
-    if (kind < 70)
+    if (kind < 82)
         return m_choices.between(0, qMax<qsizetype>(size - 1, 0));
-    if (kind < 78)
-        return -1;
     if (kind < 86)
+        return -1;
+    if (kind < 91)
         return size;
-    if (kind < 94)
+    if (kind < 96)
         return m_choices.chance(50) ? -2 : m_choices.between(size + 1, size + 3);
     return extremes[m_choices.below(5)];
 }
@@ -214,17 +282,28 @@ qsizetype SoakWorld::pickIndex(qsizetype size)
 qsizetype SoakWorld::pickCount(qsizetype available)
 {
     const quint32 kind = m_choices.below(100);
-    if (kind < 55)
+    if (kind < 80)
         return m_choices.between(1, qMax<qsizetype>(available, 1));
-    if (kind < 65)
+    if (kind < 84)
         return 0;
-    if (kind < 75)
+    if (kind < 89)
         return -1;
-    if (kind < 85)
+    if (kind < 93)
         return available + 1;
-    if (kind < 92)
+    if (kind < 96)
         return m_choices.between(-3, -2);
     return m_choices.chance(50) ? INT_MAX : qsizetype(1) << 40;
+}
+
+// The size of a block to move: one node or a few most of the time.
+qsizetype SoakWorld::pickBlock(qsizetype available)
+{
+    const quint32 kind = m_choices.below(100);
+    if (kind < 35)
+        return 1;
+    if (kind < 75)
+        return m_choices.between(1, qBound(qsizetype(1), available, qsizetype(5)));
+    return pickCount(available);
 }
 
 int SoakWorld::pickModelRow(int size)
@@ -281,16 +360,19 @@ QModelIndex SoakWorld::indexFor(int model, int node) const
 // A parent index for the model's row operations: mostly a node of that model
 // (found through index() or through modelIndex()), sometimes the invalid
 // index, sometimes an index of another model, which designates no node there.
-QModelIndex SoakWorld::pickParentIndex(int model, int *node)
+// With withRows, mostly the parent of a node, so that it has rows to edit.
+QModelIndex SoakWorld::pickParentIndex(int model, int *node, bool withRows)
 {
     const quint32 kind = m_choices.below(100);
     *node = -1;
-    if (kind < 12)
+    if (kind < 6)
         return {};
-    const int owner = kind < 17 ? pickLiveModel() : model;
-    const int picked = pickNodeIn(owner);
+    const int owner = kind < 11 ? pickLiveModel() : model;
+    int picked = pickNodeIn(owner);
     if (picked < 0)
         return {};
+    if (withRows && !m_reference.isRoot(m_reference.parent(picked)) && m_choices.chance(80))
+        picked = m_reference.parent(picked);
     if (owner == model)
         *node = picked;
     return m_choices.chance(50) ? indexFor(owner, picked) : real(picked)->modelIndex();
@@ -298,13 +380,13 @@ QModelIndex SoakWorld::pickParentIndex(int model, int *node)
 
 int SoakWorld::pickList(QQmlListProperty<TreeNode> *list, QString *label)
 {
-    const int model = m_choices.chance(25) ? pickLiveModel() : -1;
+    const int model = m_choices.chance(15) ? pickLiveModel() : -1;
     if (model >= 0) {
         *list = m_models.at(model).model->property("rootNodes").value<QQmlListProperty<TreeNode>>();
         *label = QStringLiteral("model%1.rootNodes").arg(model);
         return m_reference.rootOf(model);
     }
-    const int node = pickNode();
+    const int node = pickSubject();
     *list = real(node)->property("childNodes").value<QQmlListProperty<TreeNode>>();
     *label = name(node) + QStringLiteral(".childNodes");
     return node;
@@ -321,18 +403,18 @@ void SoakWorld::insertNode(int subject, int node, qsizetype index)
 
 void SoakWorld::opInsertNode()
 {
-    const int subject = pickNode();
-    const int node = pickArgument(subject);
+    const int subject = pickSubject();
+    const int node = pickInsertable(subject);
     insertNode(subject, node, pickIndex(m_reference.childCount(subject)));
 }
 
 void SoakWorld::opInsertNodeList()
 {
-    const int subject = pickNode();
+    const int subject = pickSubject();
     QList<int> nodes;
     const int size = int(m_choices.below(5));
     for (int i = 0; i < size; ++i)
-        nodes.append(pickArgument(subject));
+        nodes.append(pickInsertable(subject));
     if (!nodes.isEmpty() && m_choices.chance(10))
         nodes.append(nodes.first());
     const qsizetype index = pickIndex(m_reference.childCount(subject));
@@ -349,7 +431,7 @@ void SoakWorld::opInsertNodeList()
 
 void SoakWorld::opInsertNewNodes()
 {
-    const int subject = pickNode();
+    const int subject = pickSubject();
     const qsizetype size = m_reference.childCount(subject);
     const qsizetype index = pickIndex(size);
     const qsizetype count = m_choices.between(-1, 3);
@@ -373,7 +455,7 @@ void SoakWorld::opInsertNewNodes()
 
 void SoakWorld::opRemoveNode()
 {
-    const int subject = pickNode();
+    const int subject = pickParentSubject();
     const qsizetype size = m_reference.childCount(subject);
     const int node = (size > 0 && m_choices.chance(60))
         ? m_reference.childAt(subject, m_choices.below(quint32(size)))
@@ -387,10 +469,11 @@ void SoakWorld::opRemoveNode()
 
 void SoakWorld::opRemoveNodes()
 {
-    const int subject = pickNode();
+    const int subject = pickParentSubject();
     const qsizetype size = m_reference.childCount(subject);
     const qsizetype index = pickIndex(size);
-    const qsizetype count = pickCount(size - qBound<qsizetype>(0, index, size));
+    const qsizetype count = m_choices.chance(60) ? m_choices.between(1, 3)
+                                                 : pickCount(size - qBound<qsizetype>(0, index, size));
     log(QStringLiteral("%1.removeNodes(%2)").arg(name(subject), joined({index, count})));
     real(subject)->removeNodes(index, count);
     m_reference.dispose(m_reference.takeOut(subject, index, count));
@@ -398,7 +481,7 @@ void SoakWorld::opRemoveNodes()
 
 void SoakWorld::opClear()
 {
-    const int subject = pickNode();
+    const int subject = pickSubject();
     log(QStringLiteral("%1.clear()").arg(name(subject)));
     real(subject)->clear();
     m_reference.takeOut(subject, 0, -1);
@@ -406,11 +489,18 @@ void SoakWorld::opClear()
 
 void SoakWorld::opMoveNode()
 {
-    const int subject = pickNode();
+    const int subject = pickParentSubject();
     const qsizetype size = m_reference.childCount(subject);
     const qsizetype from = pickIndex(size);
-    const qsizetype to = pickIndex(size);
-    const qsizetype count = m_choices.chance(50) ? 1 : pickCount(size - qBound<qsizetype>(0, from, size));
+    const qsizetype count = pickBlock(size - qBound<qsizetype>(0, from, size));
+    qsizetype to = pickIndex(size);
+    // Mostly a row outside the block and its end, where the order changes.
+    const qsizetype outside = size - count - 1;
+    if (from >= 0 && from < size && count > 0 && outside > 0 && m_choices.chance(60)) {
+        to = m_choices.between(0, outside - 1);
+        if (to >= from)
+            to += count + 1;
+    }
     log(QStringLiteral("%1.moveNode(%2)").arg(name(subject), joined({from, to, count})));
     const bool moved = real(subject)->moveNode(from, to, count);
     const bool expected = m_reference.move(subject, from, count, subject, to);
@@ -420,11 +510,11 @@ void SoakWorld::opMoveNode()
 
 void SoakWorld::opMoveNodes()
 {
-    const int subject = pickNode();
+    const int subject = pickParentSubject();
     const qsizetype size = m_reference.childCount(subject);
     const qsizetype from = pickIndex(size);
-    const qsizetype count = m_choices.chance(50) ? 1 : pickCount(size - qBound<qsizetype>(0, from, size));
-    const int destination = pickArgument(subject);
+    const qsizetype count = pickBlock(size - qBound<qsizetype>(0, from, size));
+    const int destination = pickDestination(subject);
     const qsizetype to = pickIndex(destination >= 0 ? m_reference.childCount(destination) : 2);
     log(QStringLiteral("%1.moveNodes(%2, %3, %4, %5)")
             .arg(name(subject)).arg(from).arg(count).arg(name(destination)).arg(to));
@@ -436,8 +526,8 @@ void SoakWorld::opMoveNodes()
 
 void SoakWorld::opSetParentNode()
 {
-    const int subject = pickNode();
-    const int parent = pickArgument(subject);
+    const int subject = pickSubject();
+    const int parent = pickDestination(subject);
     log(QStringLiteral("%1.setParentNode(%2)").arg(name(subject), name(parent)));
     real(subject)->setParentNode(real(parent));
     m_reference.reparent(subject, parent);
@@ -445,7 +535,7 @@ void SoakWorld::opSetParentNode()
 
 void SoakWorld::opSetData()
 {
-    const int subject = pickNode();
+    const int subject = pickSubject();
     const int role = pickRole();
     const QVariant value = pickValue(subject);
     log(QStringLiteral("%1.setData(%2, %3)").arg(name(subject), describeValue(value)).arg(role));
@@ -455,7 +545,7 @@ void SoakWorld::opSetData()
 
 void SoakWorld::opNamedSetter()
 {
-    const int subject = pickNode();
+    const int subject = pickSubject();
     const int role = int(m_choices.below(6));
     const QVariant value = pickValue(subject);
     log(QStringLiteral("%1.set%2Data(%3)").arg(name(subject), QLatin1String(roleProperties[role]), describeValue(value)));
@@ -467,7 +557,7 @@ void SoakWorld::opNamedSetter()
 // property that custom roles can name.
 void SoakWorld::opPropertyWrite()
 {
-    const int subject = pickNode();
+    const int subject = pickSubject();
     const int which = int(m_choices.below(7));
     const QVariant value = pickValue(subject);
     const char *property = which < 6 ? roleProperties[which] : "tag";
@@ -548,7 +638,7 @@ void SoakWorld::opRemoveRows()
 {
     const int model = pickLiveModel();
     int parent = -1;
-    const QModelIndex index = pickParentIndex(model, &parent);
+    const QModelIndex index = pickParentIndex(model, &parent, true);
     const int size = parent >= 0 ? int(m_reference.childCount(parent)) : 0;
     const int row = pickModelRow(size);
     const int count = pickModelCount(size - qBound(0, row, size));
@@ -567,11 +657,11 @@ void SoakWorld::opMoveRows()
     const int model = pickLiveModel();
     int source = -1;
     int destination = -1;
-    const QModelIndex sourceIndex = pickParentIndex(model, &source);
+    const QModelIndex sourceIndex = pickParentIndex(model, &source, true);
     const QModelIndex destinationIndex = pickParentIndex(model, &destination);
     const int size = source >= 0 ? int(m_reference.childCount(source)) : 0;
     const int row = pickModelRow(size);
-    const int count = m_choices.chance(50) ? 1 : pickModelCount(size - qBound(0, row, size));
+    const int count = int(pickBlock(size - qBound(0, row, size)));
     const int child = pickModelRow(destination >= 0 ? int(m_reference.childCount(destination)) : 0);
     log(QStringLiteral("model%1.moveRows(index of %2, %3, %4, index of %5, %6)")
             .arg(model).arg(name(source)).arg(row).arg(count).arg(name(destination)).arg(child));
@@ -688,9 +778,13 @@ void SoakWorld::opNewNode()
     }
 }
 
+// Mostly a node outside every model, which keeps the population in check
+// while the models' trees grow.
 void SoakWorld::opDeleteNode()
 {
-    const int node = pickNonRoot();
+    int node = m_choices.chance(70) ? pickDetached() : -1;
+    if (node < 0)
+        node = pickNonRoot();
     log(QStringLiteral("delete %1").arg(name(node)));
     if (node < 0)
         return;
@@ -708,15 +802,12 @@ void SoakWorld::opDeferredDeletions()
 int SoakWorld::addModel()
 {
     const bool derived = m_choices.chance(50);
-    TreeModel *model = derived ? new DerivedTreeModel : new TreeModel;
     const int id = m_reference.addModel();
     log(QStringLiteral("new model%1%2").arg(id).arg(derived ? QStringLiteral(" (a derived class)") : QString()));
-    registerNode(m_reference.rootOf(id), model->rootNode());
-    ModelSlot slot;
-    slot.model = model;
-    slot.watch = std::make_unique<ModelWatch>(model, id, m_reference.rootOf(id), *this);
-    m_slotEdits->watch(model);
-    m_models.push_back(std::move(slot));
+    ModelPool &pool = m_pool ? *m_pool : m_ownPool;
+    m_models.push_back(pool.take(derived, id, m_reference.rootOf(id), *this));
+    registerNode(m_reference.rootOf(id), m_models.back().model->rootNode());
+    m_slotEdits->watch(m_models.back().model);
     return id;
 }
 
@@ -736,6 +827,41 @@ void SoakWorld::deleteModel(int model)
     slot.watch.reset();
 }
 
+// Empties a model for the next soak: its rows are taken out, the nodes it
+// owns deleted and its custom roles dropped. A model whose root node holds
+// values is deleted instead; false when a check failed.
+bool SoakWorld::returnModel(int model)
+{
+    ModelSlot &slot = m_models[size_t(model)];
+    const int root = m_reference.rootOf(model);
+    log(QStringLiteral("model%1 goes back to the pool: clear it, drop its roles, delete the nodes it owns").arg(model));
+    slot.model->rootNode()->clear();
+    m_reference.takeOut(root, 0, -1);
+    slot.model->setRoles({});
+    m_reference.setRoles(model, {});
+    for (int id = 0; id < m_reference.nodeCount(); ++id) {
+        if (m_reference.isAlive(id) && m_reference.owner(id) == root) {
+            delete real(id);
+            m_reference.destroy(id);
+        }
+    }
+    afterOperation();
+    if (!m_failure.isEmpty())
+        return false;
+    if (m_reference.hasValues(root)) {
+        deleteModel(model);
+        afterOperation();
+        return true;
+    }
+    for (int node : slot.watch->trackedNodes())
+        m_reference.unwatch(node);
+    m_ids.remove(slot.model->rootNode());
+    m_real[root] = nullptr;
+    m_reference.destroyModel(model);
+    m_pool->give(std::exchange(slot, ModelSlot()));
+    return true;
+}
+
 void SoakWorld::opDeleteModel()
 {
     deleteModel(pickLiveModel());
@@ -745,9 +871,13 @@ void SoakWorld::opDeleteModel()
 
 int SoakWorld::chooseOp()
 {
-    // Weights in the order of runOp()'s cases.
-    int weights[] = {10, 4, 4, 4, 4, 1, 8, 10, 8, 6, 3, 3, 3, 2, 3, 6, 1, 6, 2, 1, 4, 2, 6, 3, 3, 1, 1, 3};
+    // Weights in the order of runOp()'s cases. Operations that empty a whole
+    // list or a whole model are rare, so that trees grow to many rows and
+    // several levels; a model lives for about a thousand operations.
+    int weights[] = {140, 40, 40, 30, 30, 3, 80, 120, 60, 60, 30, 30, 30, 30, 25, 60, 5,
+                     50, 15, 2, 30, 15, 60, 25, 30, 2, 1, 30};
     const int kindCount = int(sizeof(weights) / sizeof(*weights));
+    static_assert(sizeof(weights) / sizeof(*weights) == 28, "one weight per operation");
 
     const qsizetype population = m_alive.size();
     int liveModels = 0;
@@ -755,13 +885,19 @@ int SoakWorld::chooseOp()
         liveModels += slot.model ? 1 : 0;
     if (population > m_limits.nodes) {
         weights[2] = weights[13] = weights[22] = 0;
-        weights[4] = 8;
-        weights[5] = 3;
-        weights[23] = 10;
-        weights[24] = 6;
+        weights[4] = 80;
+        weights[5] = 10;
+        weights[23] = 100;
+        weights[24] = 60;
     } else if (population < m_limits.nodes / 3) {
-        weights[2] = 8;
-        weights[22] = 15;
+        weights[2] = 80;
+        weights[22] = 150;
+    }
+    // While the models hold fewer than half of the nodes, rows are taken out
+    // of them less often than they come in.
+    if (attachedRows() < m_limits.nodes / 2) {
+        for (int kind : {3, 4, 5, 14, 19, 20, 21, 23})
+            weights[kind] /= 3;
     }
     if (liveModels >= m_limits.models)
         weights[25] = 0;
@@ -777,6 +913,18 @@ int SoakWorld::chooseOp()
         pick -= weights[kind];
     runOpUnderSlotEdits(kind);
     return kind;
+}
+
+const QList<const char *> &SoakWorld::operationNames()
+{
+    static const QList<const char *> names = {
+        "insertNode",      "insertNodes(list)", "insertNodes(new)", "removeNode",   "removeNodes",
+        "clear",           "moveNode",          "moveNodes",        "setParentNode", "setData",
+        "named setter",    "property write",    "model setData",    "insertRows",   "removeRows",
+        "moveRows",        "setRoles",          "list append",      "list read",    "list clear",
+        "list replace",    "list removeLast",   "new node",         "delete node",  "deferred deletions",
+        "new model",       "delete model",      "rename node"};
+    return names;
 }
 
 // The operations that are one edit of the tree, made of existing nodes: the
@@ -833,10 +981,11 @@ bool SoakWorld::populate()
         addModel();
         afterOperation();
     }
-    for (int i = 0; i < m_limits.nodes / 2 && m_failure.isEmpty(); ++i) {
+    const int initialNodes = m_limits.initialNodes >= 0 ? m_limits.initialNodes : m_limits.nodes / 2;
+    for (int i = 0; i < initialNodes && m_failure.isEmpty(); ++i) {
         const int node = newNode(m_choices.chance(50) ? -1 : pickNode(), false);
         afterOperation();
-        const int parent = pickNode();
+        const int parent = pickSubject();
         insertNode(parent, node, pickIndex(m_reference.childCount(parent)));
         afterOperation();
     }
@@ -847,8 +996,12 @@ bool SoakWorld::step()
 {
     if (!m_failure.isEmpty())
         return false;
-    chooseOp();
+    const quint64 changes = m_reference.changes();
+    const int kind = chooseOp();
+    m_tally.countOperation(kind, kind == 18 || m_reference.changes() != changes);
     afterOperation();
+    if (m_tally.operations() % 64 == 0)
+        sampleTrees();
     return m_failure.isEmpty();
 }
 
@@ -861,7 +1014,14 @@ void SoakWorld::afterOperation()
     m_alive.removeIf([this](int id) { return !m_reference.isAlive(id); });
     if (m_trace)
         std::fprintf(stderr, "        %s\n", qPrintable(describeForest()));
-    verify();
+    const bool everything = m_reference.touchedEverything();
+    const QList<int> touched = m_reference.takeTouched();
+    if (everything || ++m_sinceFullCheck >= m_fullCheckInterval) {
+        m_sinceFullCheck = 0;
+        verify();
+    } else {
+        verify(&touched);
+    }
     for (ModelSlot &slot : m_models) {
         if (!slot.watch)
             continue;
@@ -879,13 +1039,53 @@ void SoakWorld::afterOperation()
     }
 }
 
-void SoakWorld::verify()
+qsizetype SoakWorld::attachedRows() const
+{
+    qsizetype rows = 0;
+    for (int id : std::as_const(m_alive))
+        rows += (!m_reference.isRoot(id) && m_reference.modelOf(id) >= 0) ? 1 : 0;
+    return rows;
+}
+
+// The rows (every node below the root) and the depth of each live model's tree.
+void SoakWorld::sampleTrees()
+{
+    for (size_t model = 0; model < m_models.size(); ++model) {
+        if (!m_models.at(model).model)
+            continue;
+        const int root = m_reference.rootOf(int(model));
+        qsizetype rows = 0;
+        for (int id : std::as_const(m_alive))
+            rows += (id != root && m_reference.modelOf(id) == int(model)) ? 1 : 0;
+        m_tally.sampleModel(rows, depthBelow(root));
+    }
+}
+
+int SoakWorld::depthBelow(int node) const
+{
+    int depth = 0;
+    for (int child : m_reference.children(node))
+        depth = qMax(depth, 1 + depthBelow(child));
+    return depth;
+}
+
+// The whole forest, or with touched what an operation that touched those
+// nodes can have changed: the nodes with their subtrees (whose model may have
+// changed with them), and the rows under them and their parents in each model.
+void SoakWorld::verify(const QList<int> *touched)
 {
     if (!m_failure.isEmpty())
         return;
     const ForestCheck check(m_reference, *this);
     m_failure = check.liveness();
-    for (int id : std::as_const(m_alive)) {
+    if (m_failure.isEmpty())
+        m_failure = m_roleSignals.verify(m_reference.takeRoleChanges(), m_reference);
+    QList<int> subtrees;
+    for (int id : touched ? *touched : QList<int>()) {
+        if (m_reference.isAlive(id))
+            collectSubtree(id, &subtrees);
+    }
+    for (int id : touched ? std::as_const(subtrees) : std::as_const(m_alive)) {
         if (!m_failure.isEmpty())
             return;
         const int model = m_reference.modelOf(id);
@@ -897,15 +1097,26 @@ void SoakWorld::verify()
             return;
         if (slot.watch) {
             slot.watch->settleFilterProxy();
-            m_failure = slot.watch->verify(m_reference, &m_checks);
+            m_failure = touched ? slot.watch->verifyTouched(m_reference, *touched, &m_checks)
+                                : slot.watch->verify(m_reference, &m_checks);
         }
     }
 }
 
+void SoakWorld::collectSubtree(int node, QList<int> *nodes) const
+{
+    nodes->append(node);
+    for (int child : m_reference.children(node))
+        collectSubtree(child, nodes);
+}
+
 bool SoakWorld::tearDown()
 {
+    sampleTrees();
+    m_fullCheckInterval = 1;
+    verify();
     for (size_t model = 0; model < m_models.size() && m_failure.isEmpty(); ++model) {
-        if (m_models.at(model).model) {
+        if (m_models.at(model).model && !(m_pool && returnModel(int(model)))) {
             deleteModel(int(model));
             afterOperation();
         }

@@ -1,8 +1,11 @@
 #ifndef PLSOAK_SOAKWORLD_H
 #define PLSOAK_SOAKWORLD_H
 
+#include "modelpool.h"
 #include "nodedirectory.h"
 #include "referencetree.h"
+#include "rolesignalwatch.h"
+#include "soaktally.h"
 
 #include <QtCore/qhash.h>
 #include <QtCore/qlist.h>
@@ -35,6 +38,8 @@ public:
     {
         int models = 3;
         int nodes = 40;
+        // Nodes made and inserted before the first operation; -1 for half of nodes.
+        int initialNodes = -1;
     };
 
     SoakWorld(ChoiceSource &choices, const Limits &limits);
@@ -48,19 +53,23 @@ public:
     bool tearDown();
 
     QString failure() const { return m_failure; }
+    const SoakTally &tally() const { return m_tally; }
+    static const QList<const char *> &operationNames();
     const QStringList &operations() const { return m_log; }
     qint64 checks() const { return m_checks; }
     void setTrace(bool trace) { m_trace = trace; }
+    // Checks the whole forest after every operations-th operation and at the
+    // end, and after the others only what the operation touched; the
+    // default 1 checks everything every time.
+    void setFullCheckInterval(int operations) { m_fullCheckInterval = qMax(1, operations); }
+    // Takes the models from pool and gives the clean ones back at the end.
+    void setModelPool(ModelPool *pool) { m_pool = pool; }
 
     int idOf(const Pl::TreeNode *node) const override { return m_ids.value(node, -1); }
     Pl::TreeNode *nodeOf(int id) const override;
 
 private:
-    struct ModelSlot
-    {
-        Pl::TreeModel *model = nullptr;
-        std::unique_ptr<ModelWatch> watch;
-    };
+    using ModelSlot = ModelPool::Entry;
     // Operations: each picks its arguments, logs itself, runs on the real
     // forest and applies its expected effect to the reference.
     void opInsertNode();
@@ -96,23 +105,30 @@ private:
     int newNode(int owner, bool ownedByModel);
     int addModel();
     void deleteModel(int model);
+    bool returnModel(int model);
     int chooseOp();
     void runOp(int kind);
     void runOpUnderSlotEdits(int kind);
 
     // Arguments.
     int pickNode();
+    int pickSubject();
+    int pickParentSubject();
+    int pickDetached();
+    int pickInsertable(int subject);
+    int pickDestination(int subject);
     int pickNonRoot();
     int pickArgument(int subject);
     int pickLiveModel();
     int pickNodeIn(int model);
     qsizetype pickIndex(qsizetype size);
     qsizetype pickCount(qsizetype available);
+    qsizetype pickBlock(qsizetype available);
     int pickModelRow(int size);
     int pickModelCount(int available);
     QVariant pickValue(int subject);
     int pickRole();
-    QModelIndex pickParentIndex(int model, int *node);
+    QModelIndex pickParentIndex(int model, int *node, bool withRows = false);
     QModelIndex indexFor(int model, int node) const;
     int pickList(QQmlListProperty<Pl::TreeNode> *list, QString *label);
 
@@ -126,7 +142,11 @@ private:
     void log(const QString &operation);
     void expect(bool condition, const QString &problem);
     void afterOperation();
-    void verify();
+    void sampleTrees();
+    qsizetype attachedRows() const;
+    int depthBelow(int node) const;
+    void verify(const QList<int> *touched = nullptr);
+    void collectSubtree(int node, QList<int> *nodes) const;
     void deleteEverything();
 
     ChoiceSource &m_choices;
@@ -137,11 +157,17 @@ private:
     QList<int> m_alive;
     std::vector<ModelSlot> m_models;
     QObject m_context;
+    RoleSignalWatch m_roleSignals;
     std::unique_ptr<SlotEditWatch> m_slotEdits;
     QStringList m_log;
     QString m_failure;
     qint64 m_checks = 0;
+    SoakTally m_tally;
     bool m_trace = false;
+    int m_fullCheckInterval = 1;
+    ModelPool m_ownPool;
+    ModelPool *m_pool = nullptr;
+    int m_sinceFullCheck = 0;
 };
 
 #endif // PLSOAK_SOAKWORLD_H

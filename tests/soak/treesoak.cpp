@@ -23,11 +23,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the first round (default: the clock)."),
                                   QStringLiteral("seed"));
     const QCommandLineOption roundLength(QStringLiteral("round-length"), QStringLiteral("Operations per round."),
-                                         QStringLiteral("count"), QStringLiteral("2000"));
+                                         QStringLiteral("count"), QStringLiteral("10000"));
     const QCommandLineOption models(QStringLiteral("models"), QStringLiteral("Most models alive at once."),
                                     QStringLiteral("count"), QStringLiteral("3"));
     const QCommandLineOption nodes(QStringLiteral("nodes"), QStringLiteral("Nodes a forest grows to."),
-                                   QStringLiteral("count"), QStringLiteral("40"));
+                                   QStringLiteral("count"), QStringLiteral("300"));
     const QCommandLineOption trace(QStringLiteral("trace"), QStringLiteral("Print every operation as it runs."));
     parser.addOptions({operations, seed, roundLength, models, nodes, trace});
     parser.process(app);
@@ -47,6 +47,7 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     SoakRun run(settings);
     const bool passed = run.run();
+    std::printf("%s\n", qPrintable(run.tally().report(SoakWorld::operationNames())));
     std::printf("soak: %s: %s\n", passed ? "passed" : "FAILED", qPrintable(run.summary()));
     return passed ? 0 : 1;
 }

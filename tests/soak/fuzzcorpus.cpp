@@ -1,0 +1,91 @@
+// Writes seed inputs for the fuzzer into a directory: for each kind of
+// operation the shortest seeded sequence that carries it out, and a few whole
+// sequences of the fuzzer's length.
+//
+//   fuzzcorpus DIRECTORY
+
+#include "fuzzersettings.h"
+#include "recordingchoices.h"
+#include "soakworld.h"
+
+#include <QtCore/qcoreapplication.h>
+#include <QtCore/qdir.h>
+#include <QtCore/qfile.h>
+
+#include <cstdio>
+
+namespace {
+
+bool writeInput(const QDir &directory, const QString &name, const QByteArray &bytes)
+{
+    QFile file(directory.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The bytes of a seeded sequence up to the first operation of kind that was
+// carried out, or nothing when none was.
+QByteArray sequenceCarryingOut(int kind, quint64 seed)
+{
+    RecordingChoices choices(seed);
+    SoakWorld world(choices, FuzzerSettings::limits());
+    world.setFullCheckInterval(FuzzerSettings::fullCheckInterval);
+    if (!world.populate())
+        return {};
+    for (int done = 0; done < FuzzerSettings::maximumOperations; ++done) {
+        if (!world.step())
+            return {};
+        if (world.tally().carriedOut(kind) > 0)
+            return choices.bytes();
+    }
+    return {};
+}
+
+QString fileName(const char *operation)
+{
+    QString name = QStringLiteral("op-") + QString::fromLatin1(operation);
+    for (QChar &c : name) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
+            c = QLatin1Char('-');
+    }
+    return name;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzzcorpus DIRECTORY\n");
+        return 2;
+    }
+    const QDir directory(QString::fromLocal8Bit(argv[1]));
+    const QList<const char *> &names = SoakWorld::operationNames();
+    int missing = 0;
+    for (int kind = 0; kind < names.size(); ++kind) {
+        QByteArray shortest;
+        // The shortest among the first 200 seeds; for a rare operation the
+        // first that has it at all.
+        for (quint64 seed = 1; seed <= 5000 && (seed <= 200 || shortest.isEmpty()); ++seed) {
+            const QByteArray bytes = sequenceCarryingOut(kind, seed);
+            if (!bytes.isEmpty() && (shortest.isEmpty() || bytes.size() < shortest.size()))
+                shortest = bytes;
+        }
+        if (shortest.isEmpty() || !writeInput(directory, fileName(names.at(kind)), shortest)) {
+            std::fprintf(stderr, "fuzzcorpus: no input for %s\n", names.at(kind));
+            ++missing;
+        }
+    }
+    for (quint64 seed = 1; seed <= 8; ++seed) {
+        RecordingChoices choices(seed * 7919);
+        SoakWorld world(choices, FuzzerSettings::limits());
+        bool passed = world.populate();
+        for (int done = 0; passed && done < FuzzerSettings::maximumOperations; ++done)
+            passed = world.step();
+        if (!passed)
+            std::fprintf(stderr, "fuzzcorpus: sequence %llu failed: %s\n", qulonglong(seed), qPrintable(world.failure()));
+        if (!passed || !writeInput(directory, QStringLiteral("sequence-%1").arg(seed), choices.bytes()))
+            ++missing;
+    }
+    return missing == 0 ? 0 : 1;
+}

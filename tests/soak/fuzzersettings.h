@@ -1,0 +1,26 @@
+#ifndef PLSOAK_FUZZERSETTINGS_H
+#define PLSOAK_FUZZERSETTINGS_H
+
+#include "soakworld.h"
+
+// The forest the fuzzer drives, shared with the program that writes its seed
+// inputs so that they replay under it.
+namespace FuzzerSettings {
+
+// Long inputs would spend their time on one forest rather than on new paths.
+constexpr int maximumOperations = 64;
+// After the other operations only what each one touched is compared.
+constexpr int fullCheckInterval = 64;
+
+inline SoakWorld::Limits limits()
+{
+    SoakWorld::Limits limits;
+    limits.models = 3;
+    limits.nodes = 16;
+    limits.initialNodes = 0;
+    return limits;
+}
+
+} // namespace FuzzerSettings
+
+#endif // PLSOAK_FUZZERSETTINGS_H
