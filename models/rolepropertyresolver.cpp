@@ -17,8 +17,12 @@ namespace Pl {
 // a relay serves this many nodes, on average half of it.
 static constexpr qsizetype nodesPerRelay = 32;
 
+// The index has room for this many tables before it grows.
+static constexpr size_t initialIndexSize = 8;
+
 RolePropertyResolver::RolePropertyResolver(TreeModel *model)
     : m_model(model)
+    , m_index(initialIndexSize)
 {
     m_relays.push_back(std::make_unique<RolePropertyRelay>(this));
 }
@@ -119,9 +123,11 @@ QVariant RolePropertyResolver::readDeclared(const TreeNode *node, const RoleSour
     return value;
 }
 
-RolePropertyResolver::ClassTable RolePropertyResolver::resolve(const QMetaObject *metaObject) const
+std::unique_ptr<RolePropertyResolver::ClassTable>
+RolePropertyResolver::resolve(const QMetaObject *metaObject) const
 {
-    ClassTable table;
+    auto made = std::make_unique<ClassTable>(ClassTable{metaObject, {}, {}, 0});
+    ClassTable &table = *made;
     for (auto name = m_names.cbegin(); name != m_names.cend(); ++name) {
         if (name.key() < Qt::UserRole)
             continue;
@@ -137,7 +143,59 @@ RolePropertyResolver::ClassTable RolePropertyResolver::resolve(const QMetaObject
               [](const Notifier &a, const Notifier &b) {
                   return std::tie(a.signalIndex, a.role) < std::tie(b.signalIndex, b.role);
               });
-    return table;
+    return made;
+}
+
+// Meta-objects are aligned, so their addresses differ in the middle bits
+// that a multiplication by an odd constant spreads over the upper half.
+static size_t indexSlotOf(const QMetaObject *metaObject, size_t mask)
+{
+    return size_t((quint64(quintptr(metaObject)) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+}
+
+RolePropertyResolver::ClassTable *RolePropertyResolver::tableFor(const QMetaObject *metaObject) const
+{
+    const size_t mask = m_index.size() - 1;
+    for (size_t slot = indexSlotOf(metaObject, mask);; slot = (slot + 1) & mask) {
+        const IndexSlot &entry = m_index[slot];
+        if (entry.metaObject == metaObject)
+            return entry.table;
+        if (!entry.metaObject)
+            return nullptr;
+    }
+}
+
+RolePropertyResolver::ClassTable *RolePropertyResolver::addTable(const QMetaObject *metaObject)
+{
+    m_tables.push_back(resolve(metaObject));
+    reindex();
+    return m_tables.back().get();
+}
+
+void RolePropertyResolver::dropTable(ClassTable *table)
+{
+    const auto found = std::find_if(m_tables.begin(), m_tables.end(),
+                                    [table](const auto &owned) { return owned.get() == table; });
+    std::swap(*found, m_tables.back());
+    m_tables.pop_back();
+    reindex();
+}
+
+// Tables come and go with the classes of the tree, far more rarely than
+// nodes are read, so the index is made anew each time rather than edited.
+void RolePropertyResolver::reindex()
+{
+    size_t size = initialIndexSize;
+    while (size < 2 * m_tables.size())
+        size *= 2;
+    m_index.assign(size, IndexSlot());
+    const size_t mask = size - 1;
+    for (const auto &table : m_tables) {
+        size_t slot = indexSlotOf(table->metaObject, mask);
+        while (m_index[slot].metaObject)
+            slot = (slot + 1) & mask;
+        m_index[slot] = {table->metaObject, table.get()};
+    }
 }
 
 /*
@@ -155,8 +213,8 @@ QVariant RolePropertyResolver::read(const TreeNode *node, int role)
         if (!names.isSharedWith(m_names) && names != m_names)
             return node->property(names.value(role).constData());
     }
-    const auto table = m_tables.constFind(node->metaObject());
-    if (table == m_tables.cend())
+    const ClassTable *table = tableFor(node->metaObject());
+    if (!table)
         return node->property(m_names.value(role).constData());
     const RoleSource *source = table->source(role);
     if (!source)
@@ -171,9 +229,9 @@ void RolePropertyResolver::attach(TreeNode *node)
     if (!hasCustomRoles())
         return;
     const QMetaObject *metaObject = node->metaObject();
-    auto table = m_tables.find(metaObject);
-    if (table == m_tables.end())
-        table = m_tables.insert(metaObject, resolve(metaObject));
+    ClassTable *table = tableFor(metaObject);
+    if (!table)
+        table = addTable(metaObject);
     ++table->users;
     if (table->notifiers.isEmpty())
         return;
@@ -193,8 +251,8 @@ void RolePropertyResolver::detach(TreeNode *node)
 {
     if (!m_namesTaken || !m_hasCustomRoles)
         return;
-    const auto table = m_tables.find(node->metaObject());
-    if (table == m_tables.end()) {
+    ClassTable *table = tableFor(node->metaObject());
+    if (!table) {
         if (disconnectNotifiers(node))
             --m_followedNodes;
         return;
@@ -202,7 +260,7 @@ void RolePropertyResolver::detach(TreeNode *node)
     if (!table->notifiers.isEmpty() && disconnectNotifiers(node))
         --m_followedNodes;
     if (--table->users == 0)
-        m_tables.erase(table);
+        dropTable(table);
 }
 
 void RolePropertyResolver::connectNotifiers(TreeNode *node, const ClassTable &table)
@@ -250,6 +308,7 @@ void RolePropertyResolver::refresh()
         return;
     forEachNode([this](TreeNode *node) { detach(node); });
     m_tables.clear();
+    reindex();
     takeRoleNames();
     forEachNode([this](TreeNode *node) { attach(node); });
 }
@@ -276,8 +335,8 @@ void RolePropertyResolver::forEachNode(Visit visit)
 QList<int> RolePropertyResolver::changedRoles(const TreeNode *node, int signalIndex) const
 {
     QList<int> roles;
-    const auto table = m_tables.constFind(node->metaObject());
-    if (table == m_tables.cend())
+    const ClassTable *table = tableFor(node->metaObject());
+    if (!table)
         return roles;
     const RoleDataStore &stored = TreeNodePrivate::get(node)->roleData();
     for (const Notifier &notifier : table->notifiers) {

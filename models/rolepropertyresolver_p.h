@@ -42,7 +42,10 @@ class TreeNode;
 
     A class table lives while nodes that use it stand in the tree, so that no
     table outlives the meta-object it was made from (QML types come and go
-    with their engines).
+    with their engines). Every read looks its node's class up, so the tables
+    are found through an open-addressed index by meta-object address, made
+    again whenever a table comes or goes: a lookup is a multiplication and
+    a comparison or two, for trees of one class as for trees of many.
 */
 class RolePropertyResolver
 {
@@ -90,6 +93,7 @@ private:
     };
     struct ClassTable
     {
+        const QMetaObject *metaObject;
         // In the order of their roles.
         QList<RoleSource> sources;
         // In the order of their signals, then of their roles.
@@ -100,10 +104,21 @@ private:
         const RoleSource *source(int role) const;
     };
 
+    // One slot of the index; a null meta-object marks a free one.
+    struct IndexSlot
+    {
+        const QMetaObject *metaObject = nullptr;
+        ClassTable *table = nullptr;
+    };
+
     void takeRoleNames();
+    ClassTable *tableFor(const QMetaObject *metaObject) const;
+    ClassTable *addTable(const QMetaObject *metaObject);
+    void dropTable(ClassTable *table);
+    void reindex();
     static RoleSource makeSource(int role, const QByteArray &name, const QMetaProperty &property);
     static QVariant readDeclared(const TreeNode *node, const RoleSource &source);
-    ClassTable resolve(const QMetaObject *metaObject) const;
+    std::unique_ptr<ClassTable> resolve(const QMetaObject *metaObject) const;
     void connectNotifiers(TreeNode *node, const ClassTable &table);
     RolePropertyRelay *relayFor(const TreeNode *node, size_t count) const;
     void addRelaysAsNeeded();
@@ -117,7 +132,10 @@ private:
     bool m_namesTaken = false;
     bool m_ownNames = false;
     bool m_hasCustomRoles = false;
-    QHash<const QMetaObject *, ClassTable> m_tables;
+    std::vector<std::unique_ptr<ClassTable>> m_tables;
+    // A power of two in size, at most half full, so that every probe
+    // sequence ends on a free slot.
+    std::vector<IndexSlot> m_index;
     // A power of two in number.
     std::vector<std::unique_ptr<RolePropertyRelay>> m_relays;
     // The nodes connected to the relays.
