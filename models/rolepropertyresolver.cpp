@@ -67,22 +67,46 @@ bool RolePropertyResolver::hasCustomRoles()
     classes' and at last to its own qt_static_metacall(), with the property's
     index in its class; QMetaProperty::read() starts at the top of that chain
     through virtual calls. The source keeps the call at its end, for nodes
-    without a dynamic meta-object (see readDeclared()). What moc generates
+    without a dynamic meta-object (see readStatic()). What moc generates
     is assumed: a qt_metacall() written by hand is not called.
 */
 RolePropertyResolver::RoleSource RolePropertyResolver::makeSource(int role, const QByteArray &name,
                                                                   const QMetaProperty &property)
 {
     RoleSource source{role, name, property};
+    source.reader = property.isValid() ? readThroughMetaProperty : readDynamic;
     const QMetaObject *enclosing = property.isReadable() ? property.enclosingMetaObject() : nullptr;
     const QMetaType type = property.isValid() ? property.metaType() : QMetaType();
     if (!enclosing || !enclosing->d.static_metacall || !type.isValid())
         return source;
+    source.reader = staticReaderFor(type);
     source.staticRead = enclosing->d.static_metacall;
     source.relativeIndex = property.propertyIndex() - enclosing->propertyOffset();
     source.type = type;
-    source.readsVariant = type == QMetaType::fromType<QVariant>();
     return source;
+}
+
+/*
+    QVariant has a constructor of its own for each of these types, which
+    costs a fraction of making a value of a type known only at run time;
+    the static meta-call writes into a local of the type, which the QVariant
+    then takes. Any other type is made in place.
+*/
+RolePropertyResolver::Reader RolePropertyResolver::staticReaderFor(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Bool: return readStatic<bool>;
+    case QMetaType::Int: return readStatic<int>;
+    case QMetaType::UInt: return readStatic<uint>;
+    case QMetaType::LongLong: return readStatic<qlonglong>;
+    case QMetaType::ULongLong: return readStatic<qulonglong>;
+    case QMetaType::Double: return readStatic<double>;
+    case QMetaType::Float: return readStatic<float>;
+    case QMetaType::QString: return readStatic<QString>;
+    case QMetaType::QByteArray: return readStatic<QByteArray>;
+    case QMetaType::QVariant: return readStatic<QVariant>;
+    default: return readStaticInPlace;
+    }
 }
 
 namespace {
@@ -99,27 +123,42 @@ struct ObjectData : QObject
 
 } // namespace
 
+QVariant RolePropertyResolver::readDynamic(const TreeNode *node, const RoleSource &source)
+{
+    return node->property(source.name.constData());
+}
+
+QVariant RolePropertyResolver::readThroughMetaProperty(const TreeNode *node, const RoleSource &source)
+{
+    return source.property.read(node);
+}
+
 /*
     A dynamic meta-object (a QML type's, say) answers every meta-call
     itself, so a node that has one is read through QMetaProperty::read(),
     like a property whose class has no static meta-call. Otherwise the read
-    is the one QMetaProperty::read() ends in: the value is made of the
-    property's type, and the static meta-call writes it in place.
+    is the one QMetaProperty::read() ends in.
 */
-QVariant RolePropertyResolver::readDeclared(const TreeNode *node, const RoleSource &source)
+template<typename T>
+QVariant RolePropertyResolver::readStatic(const TreeNode *node, const RoleSource &source)
 {
-    if (!source.staticRead || ObjectData::hasDynamicMetaObject(node))
+    if (ObjectData::hasDynamicMetaObject(node))
         return source.property.read(node);
-    auto *object = const_cast<TreeNode *>(node);
-    if (source.readsVariant) {
-        QVariant value;
-        void *argv[] = {&value};
-        source.staticRead(object, QMetaObject::ReadProperty, source.relativeIndex, argv);
-        return value;
-    }
+    T value{};
+    void *argv[] = {&value};
+    source.staticRead(const_cast<TreeNode *>(node), QMetaObject::ReadProperty, source.relativeIndex,
+                      argv);
+    return QVariant(std::move(value));
+}
+
+QVariant RolePropertyResolver::readStaticInPlace(const TreeNode *node, const RoleSource &source)
+{
+    if (ObjectData::hasDynamicMetaObject(node))
+        return source.property.read(node);
     QVariant value(source.type, nullptr);
-    void *argv[] = {const_cast<void *>(value.constData())};
-    source.staticRead(object, QMetaObject::ReadProperty, source.relativeIndex, argv);
+    void *argv[] = {value.data()};
+    source.staticRead(const_cast<TreeNode *>(node), QMetaObject::ReadProperty, source.relativeIndex,
+                      argv);
     return value;
 }
 
@@ -219,9 +258,7 @@ QVariant RolePropertyResolver::read(const TreeNode *node, int role)
     const RoleSource *source = table->source(role);
     if (!source)
         return node->property("");
-    if (!source->property.isValid())
-        return node->property(source->name.constData());
-    return readDeclared(node, *source);
+    return source->reader(node, *source);
 }
 
 void RolePropertyResolver::attach(TreeNode *node)

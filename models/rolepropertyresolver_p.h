@@ -72,19 +72,22 @@ public:
     void propertyChanged(TreeNode *node, int signalIndex);
 
 private:
+    struct RoleSource;
+    using Reader = QVariant (*)(const TreeNode *node, const RoleSource &source);
     struct RoleSource
     {
         int role;
         QByteArray name;
         // Invalid for a dynamic property, read by name.
         QMetaProperty property;
+        // How the property is read, chosen once (see makeSource()).
+        Reader reader = nullptr;
         // For a declared property whose class's moc-generated static
         // meta-call reads it: that call, the property's index in its class
         // and its type.
         QMetaObject::Data::StaticMetacallFunction staticRead = nullptr;
         int relativeIndex = -1;
         QMetaType type;
-        bool readsVariant = false;
     };
     struct Notifier
     {
@@ -117,7 +120,12 @@ private:
     void dropTable(ClassTable *table);
     void reindex();
     static RoleSource makeSource(int role, const QByteArray &name, const QMetaProperty &property);
-    static QVariant readDeclared(const TreeNode *node, const RoleSource &source);
+    static Reader staticReaderFor(QMetaType type);
+    static QVariant readDynamic(const TreeNode *node, const RoleSource &source);
+    static QVariant readThroughMetaProperty(const TreeNode *node, const RoleSource &source);
+    template<typename T>
+    static QVariant readStatic(const TreeNode *node, const RoleSource &source);
+    static QVariant readStaticInPlace(const TreeNode *node, const RoleSource &source);
     std::unique_ptr<ClassTable> resolve(const QMetaObject *metaObject) const;
     void connectNotifiers(TreeNode *node, const ClassTable &table);
     RolePropertyRelay *relayFor(const TreeNode *node, size_t count) const;

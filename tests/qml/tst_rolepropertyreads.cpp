@@ -83,8 +83,10 @@ void compareWithProperties(Pl::TreeModel *model)
             const int declared = metaObject->indexOfProperty(name.value().constData());
             const QVariant expected = declared >= 0 ? metaObject->property(declared).read(node)
                                                     : node->property(name.value().constData());
-            QCOMPARE(index.data(name.key()), expected);
-            QCOMPARE(index.data(name.key()), node->property(name.value().constData()));
+            const QVariant read = index.data(name.key());
+            QCOMPARE(read, expected);
+            QCOMPARE(read.isNull(), expected.isNull());
+            QCOMPARE(read, node->property(name.value().constData()));
         }
     }
 }
