@@ -23,20 +23,15 @@ static constexpr size_t initialIndexSize = 8;
 RolePropertyResolver::RolePropertyResolver(TreeModel *model)
     : m_model(model)
     , m_index(initialIndexSize)
+    , m_indexMask(initialIndexSize - 1)
 {
     m_relays.push_back(std::make_unique<RolePropertyRelay>(this));
 }
 
 RolePropertyResolver::~RolePropertyResolver() = default;
 
-const RolePropertyResolver::RoleSource *RolePropertyResolver::ClassTable::source(int role) const
+const RolePropertyResolver::RoleSource *RolePropertyResolver::ClassTable::searchSource(int role) const
 {
-    if (sources.isEmpty())
-        return nullptr;
-    // A model's own names number the roles one after the other.
-    const qsizetype position = qsizetype(role) - sources.constFirst().role;
-    if (position >= 0 && position < sources.size() && sources.at(position).role == role)
-        return &sources.at(position);
     const auto found = std::lower_bound(sources.cbegin(), sources.cend(), role,
                                         [](const RoleSource &source, int r) { return source.role < r; });
     return (found != sources.cend() && found->role == role) ? &*found : nullptr;
@@ -182,6 +177,8 @@ RolePropertyResolver::resolve(const QMetaObject *metaObject) const
               [](const Notifier &a, const Notifier &b) {
                   return std::tie(a.signalIndex, a.role) < std::tie(b.signalIndex, b.role);
               });
+    if (!table.sources.isEmpty())
+        table.firstRole = table.sources.constFirst().role;
     return made;
 }
 
@@ -194,8 +191,7 @@ static size_t indexSlotOf(const QMetaObject *metaObject, size_t mask)
 
 RolePropertyResolver::ClassTable *RolePropertyResolver::tableFor(const QMetaObject *metaObject) const
 {
-    const size_t mask = m_index.size() - 1;
-    for (size_t slot = indexSlotOf(metaObject, mask);; slot = (slot + 1) & mask) {
+    for (size_t slot = indexSlotOf(metaObject, m_indexMask);; slot = (slot + 1) & m_indexMask) {
         const IndexSlot &entry = m_index[slot];
         if (entry.metaObject == metaObject)
             return entry.table;
@@ -228,11 +224,11 @@ void RolePropertyResolver::reindex()
     while (size < 2 * m_tables.size())
         size *= 2;
     m_index.assign(size, IndexSlot());
-    const size_t mask = size - 1;
+    m_indexMask = size - 1;
     for (const auto &table : m_tables) {
-        size_t slot = indexSlotOf(table->metaObject, mask);
+        size_t slot = indexSlotOf(table->metaObject, m_indexMask);
         while (m_index[slot].metaObject)
-            slot = (slot + 1) & mask;
+            slot = (slot + 1) & m_indexMask;
         m_index[slot] = {table->metaObject, table.get()};
     }
 }
@@ -245,6 +241,23 @@ void RolePropertyResolver::reindex()
 */
 QVariant RolePropertyResolver::read(const TreeNode *node, int role)
 {
+    if (Q_UNLIKELY(!m_ownNames))
+        return readUnderModelNames(node, role);
+    return readFromTable(node, role);
+}
+
+inline QVariant RolePropertyResolver::readFromTable(const TreeNode *node, int role) const
+{
+    const ClassTable *table = tableFor(node->metaObject());
+    const RoleSource *source = table ? table->source(role) : nullptr;
+    if (Q_UNLIKELY(!source))
+        return readByName(node, role);
+    return source->reader(node, *source);
+}
+
+// The first read takes the names; a subclass's names may have changed since.
+QVariant RolePropertyResolver::readUnderModelNames(const TreeNode *node, int role)
+{
     if (!m_namesTaken)
         takeRoleNames();
     if (!m_ownNames) {
@@ -252,13 +265,13 @@ QVariant RolePropertyResolver::read(const TreeNode *node, int role)
         if (!names.isSharedWith(m_names) && names != m_names)
             return node->property(names.value(role).constData());
     }
-    const ClassTable *table = tableFor(node->metaObject());
-    if (!table)
-        return node->property(m_names.value(role).constData());
-    const RoleSource *source = table->source(role);
-    if (!source)
-        return node->property("");
-    return source->reader(node, *source);
+    return readFromTable(node, role);
+}
+
+// A node whose class has no table, and a role that has no name.
+QVariant RolePropertyResolver::readByName(const TreeNode *node, int role) const
+{
+    return node->property(m_names.value(role).constData());
 }
 
 void RolePropertyResolver::attach(TreeNode *node)

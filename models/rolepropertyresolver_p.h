@@ -103,8 +103,19 @@ private:
         QList<Notifier> notifiers;
         // The nodes in the tree that use the table.
         qsizetype users = 0;
+        // The role of the first source. A model's own names number the
+        // roles one after the other, so a role's source mostly stands at
+        // the role's distance from it.
+        int firstRole = 0;
 
-        const RoleSource *source(int role) const;
+        const RoleSource *source(int role) const
+        {
+            const size_t position = size_t(qsizetype(role) - firstRole);
+            if (position < size_t(sources.size()) && sources.at(position).role == role)
+                return &sources.at(position);
+            return searchSource(role);
+        }
+        const RoleSource *searchSource(int role) const;
     };
 
     // One slot of the index; a null meta-object marks a free one.
@@ -115,6 +126,9 @@ private:
     };
 
     void takeRoleNames();
+    QVariant readFromTable(const TreeNode *node, int role) const;
+    QVariant readUnderModelNames(const TreeNode *node, int role);
+    QVariant readByName(const TreeNode *node, int role) const;
     ClassTable *tableFor(const QMetaObject *metaObject) const;
     ClassTable *addTable(const QMetaObject *metaObject);
     void dropTable(ClassTable *table);
@@ -144,6 +158,7 @@ private:
     // A power of two in size, at most half full, so that every probe
     // sequence ends on a free slot.
     std::vector<IndexSlot> m_index;
+    size_t m_indexMask;
     // A power of two in number.
     std::vector<std::unique_ptr<RolePropertyRelay>> m_relays;
     // The nodes connected to the relays.

@@ -938,14 +938,7 @@ QModelIndex TreeNode::modelIndex() const
 */
 QVariant TreeNode::data(int role) const
 {
-    if (const QVariant *stored = d_record->roleData().find(role))
-        return *stored;
-    if (role < Qt::UserRole)
-        return {};
-    const TreeModel *treeModel = d_record->model;
-    if (!treeModel)
-        return {};
-    return treeModel->d_func()->roleProperties.read(this, role);
+    return d_record->data(role);
 }
 
 /*!
