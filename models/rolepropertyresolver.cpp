@@ -182,24 +182,6 @@ RolePropertyResolver::resolve(const QMetaObject *metaObject) const
     return made;
 }
 
-// Meta-objects are aligned, so their addresses differ in the middle bits
-// that a multiplication by an odd constant spreads over the upper half.
-static size_t indexSlotOf(const QMetaObject *metaObject, size_t mask)
-{
-    return size_t((quint64(quintptr(metaObject)) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
-}
-
-RolePropertyResolver::ClassTable *RolePropertyResolver::tableFor(const QMetaObject *metaObject) const
-{
-    for (size_t slot = indexSlotOf(metaObject, m_indexMask);; slot = (slot + 1) & m_indexMask) {
-        const IndexSlot &entry = m_index[slot];
-        if (entry.metaObject == metaObject)
-            return entry.table;
-        if (!entry.metaObject)
-            return nullptr;
-    }
-}
-
 RolePropertyResolver::ClassTable *RolePropertyResolver::addTable(const QMetaObject *metaObject)
 {
     m_tables.push_back(resolve(metaObject));
@@ -231,28 +213,6 @@ void RolePropertyResolver::reindex()
             slot = (slot + 1) & m_indexMask;
         m_index[slot] = {table->metaObject, table.get()};
     }
-}
-
-/*
-    Reads what QObject::property() would read under the role's name: the
-    declared property found for the node's class, or else a dynamic property,
-    which is looked for by name on every read since it may be added at any
-    time. A role without a name reads the property with the empty name.
-*/
-QVariant RolePropertyResolver::read(const TreeNode *node, int role)
-{
-    if (Q_UNLIKELY(!m_ownNames))
-        return readUnderModelNames(node, role);
-    return readFromTable(node, role);
-}
-
-inline QVariant RolePropertyResolver::readFromTable(const TreeNode *node, int role) const
-{
-    const ClassTable *table = tableFor(node->metaObject());
-    const RoleSource *source = table ? table->source(role) : nullptr;
-    if (Q_UNLIKELY(!source))
-        return readByName(node, role);
-    return source->reader(node, *source);
 }
 
 // The first read takes the names; a subclass's names may have changed since.

@@ -10,6 +10,8 @@
 // version without notice, or even be removed.
 //
 
+#include "treenode.h"
+
 #include <QtCore/qbytearray.h>
 #include <QtCore/qhash.h>
 #include <QtCore/qlist.h>
@@ -54,8 +56,18 @@ public:
     ~RolePropertyResolver();
     Q_DISABLE_COPY_MOVE(RolePropertyResolver)
 
-    // The value of a custom role for which node stores nothing.
-    QVariant read(const TreeNode *node, int role);
+    // The value of a custom role for which node stores nothing: what
+    // QObject::property() reads under the role's name, the declared
+    // property found for the node's class, or else a dynamic property,
+    // looked for by name on every read since one may be added at any time.
+    // A role without a name reads the property with the empty name. Inline,
+    // so that the model's data() makes one call frame of the whole read.
+    QVariant read(const TreeNode *node, int role)
+    {
+        if (Q_UNLIKELY(!m_ownNames))
+            return readUnderModelNames(node, role);
+        return readFromTable(node, role);
+    }
 
     // Whether the model names custom roles; without them, attach() and
     // detach() have nothing to do.
@@ -126,10 +138,33 @@ private:
     };
 
     void takeRoleNames();
-    QVariant readFromTable(const TreeNode *node, int role) const;
+    QVariant readFromTable(const TreeNode *node, int role) const
+    {
+        const ClassTable *table = tableFor(node->metaObject());
+        const RoleSource *source = table ? table->source(role) : nullptr;
+        if (Q_UNLIKELY(!source))
+            return readByName(node, role);
+        return source->reader(node, *source);
+    }
     QVariant readUnderModelNames(const TreeNode *node, int role);
     QVariant readByName(const TreeNode *node, int role) const;
-    ClassTable *tableFor(const QMetaObject *metaObject) const;
+    // Meta-objects are aligned, so their addresses differ in the middle
+    // bits, which a multiplication by an odd constant spreads over the
+    // upper half.
+    static size_t indexSlotOf(const QMetaObject *metaObject, size_t mask)
+    {
+        return size_t((quint64(quintptr(metaObject)) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    }
+    ClassTable *tableFor(const QMetaObject *metaObject) const
+    {
+        for (size_t slot = indexSlotOf(metaObject, m_indexMask);; slot = (slot + 1) & m_indexMask) {
+            const IndexSlot &entry = m_index[slot];
+            if (entry.metaObject == metaObject)
+                return entry.table;
+            if (!entry.metaObject)
+                return nullptr;
+        }
+    }
     ClassTable *addTable(const QMetaObject *metaObject);
     void dropTable(ClassTable *table);
     void reindex();

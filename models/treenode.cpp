@@ -925,6 +925,13 @@ QModelIndex TreeNode::modelIndex() const
     return d_record->modelIndex();
 }
 
+QVariant TreeNodePrivate::unstoredData(int role) const
+{
+    if (role < Qt::UserRole || !model)
+        return {};
+    return model->d_func()->roleProperties.read(q_ptr, role);
+}
+
 /*!
     Returns the value stored for \a role. A custom role (Qt::UserRole or
     above) without a stored value is answered by this node's property named

@@ -110,15 +110,14 @@ public:
     const RoleDataStore &roleData() const { return *this; }
 
     // What TreeNode::data() answers; the model's data() answers the same
-    // without the call into the node.
+    // without the call into the node. A stored value is read inline.
     QVariant data(int role) const
     {
         if (const QVariant *stored = roleData().find(role))
             return *stored;
-        if (role < Qt::UserRole || !model)
-            return {};
-        return model->d_func()->roleProperties.read(q_ptr, role);
+        return unstoredData(role);
     }
+    QVariant unstoredData(int role) const;
 
     // This node's row in its parent at the last lookup; verified before use.
     mutable int rowHint = 0;
