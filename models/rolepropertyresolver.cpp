@@ -104,32 +104,19 @@ RolePropertyResolver::Reader RolePropertyResolver::staticReaderFor(QMetaType typ
     }
 }
 
-// A class read for the first time since its slot was taken or emptied.
-const RolePropertyResolver::ClassTable *
-RolePropertyResolver::tableOfNodeByMetaObject(const TreeNode *node) const
-{
-    const ClassTable *table = tableFor(node->metaObject());
-    if (m_classKeysHold && table && !hasDynamicMetaObject(node)) {
-        const void *classKey = *reinterpret_cast<const void *const *>(node);
-        m_classSlots[classSlotOf(classKey)] = {classKey, table};
-    }
-    return table;
-}
+namespace {
 
-// Every node that enters the tree checks what the slots hold for its class.
-void RolePropertyResolver::noteClass(const TreeNode *node, const ClassTable *table)
+// QObject keeps its private data protected; a member pointer named through
+// a subclass reaches it.
+struct ObjectData : QObject
 {
-    if (!m_classKeysHold || hasDynamicMetaObject(node))
-        return;
-    const void *classKey = *reinterpret_cast<const void *const *>(node);
-    ClassSlot &slot = m_classSlots[classSlotOf(classKey)];
-    if (slot.classKey != classKey) {
-        slot = {classKey, table};
-    } else if (slot.table != table) {
-        m_classKeysHold = false;
-        std::fill(std::begin(m_classSlots), std::end(m_classSlots), ClassSlot());
+    static bool hasDynamicMetaObject(const QObject *object)
+    {
+        return (object->*(&ObjectData::d_ptr))->metaObject != nullptr;
     }
-}
+};
+
+} // namespace
 
 QVariant RolePropertyResolver::readDynamic(const TreeNode *node, const RoleSource &source)
 {
@@ -150,7 +137,7 @@ QVariant RolePropertyResolver::readThroughMetaProperty(const TreeNode *node, con
 template<typename T>
 QVariant RolePropertyResolver::readStatic(const TreeNode *node, const RoleSource &source)
 {
-    if (hasDynamicMetaObject(node))
+    if (ObjectData::hasDynamicMetaObject(node))
         return source.property.read(node);
     T value{};
     void *argv[] = {&value};
@@ -161,7 +148,7 @@ QVariant RolePropertyResolver::readStatic(const TreeNode *node, const RoleSource
 
 QVariant RolePropertyResolver::readStaticInPlace(const TreeNode *node, const RoleSource &source)
 {
-    if (hasDynamicMetaObject(node))
+    if (ObjectData::hasDynamicMetaObject(node))
         return source.property.read(node);
     QVariant value(source.type, nullptr);
     void *argv[] = {value.data()};
@@ -219,7 +206,6 @@ void RolePropertyResolver::reindex()
     while (size < 2 * m_tables.size())
         size *= 2;
     m_index.assign(size, IndexSlot());
-    std::fill(std::begin(m_classSlots), std::end(m_classSlots), ClassSlot());
     m_indexMask = size - 1;
     for (const auto &table : m_tables) {
         size_t slot = indexSlotOf(table->metaObject, m_indexMask);
@@ -257,7 +243,6 @@ void RolePropertyResolver::attach(TreeNode *node)
     if (!table)
         table = addTable(metaObject);
     ++table->users;
-    noteClass(node, table);
     if (table->notifiers.isEmpty())
         return;
     connectNotifiers(node, *table);

@@ -136,18 +136,11 @@ private:
         const QMetaObject *metaObject = nullptr;
         ClassTable *table = nullptr;
     };
-    // A node class, by the address of its virtual table, and its table.
-    struct ClassSlot
-    {
-        const void *classKey = nullptr;
-        const ClassTable *table = nullptr;
-    };
-    static constexpr size_t classSlotCount = 8;
 
     void takeRoleNames();
     QVariant readFromTable(const TreeNode *node, int role) const
     {
-        const ClassTable *table = tableOfNode(node);
+        const ClassTable *table = tableFor(node->metaObject());
         const RoleSource *source = table ? table->source(role) : nullptr;
         if (Q_UNLIKELY(!source))
             return readByName(node, role);
@@ -172,39 +165,6 @@ private:
                 return nullptr;
         }
     }
-    // The table of node's class. A node without a dynamic meta-object is a
-    // node of its C++ class, whose metaObject() moc made: the class, and
-    // with it the table, follows from the node's virtual table, a word of
-    // the node that the read touches anyway. The class's table is then
-    // found without the virtual call to metaObject(), which in a tree of
-    // mixed classes is a call to a different function from node to node.
-    const ClassTable *tableOfNode(const TreeNode *node) const
-    {
-        const void *classKey = *reinterpret_cast<const void *const *>(node);
-        const ClassSlot &slot = m_classSlots[classSlotOf(classKey)];
-        if (slot.classKey == classKey && !hasDynamicMetaObject(node))
-            return slot.table;
-        return tableOfNodeByMetaObject(node);
-    }
-    const ClassTable *tableOfNodeByMetaObject(const TreeNode *node) const;
-    static size_t classSlotOf(const void *classKey)
-    {
-        return indexSlotOf(static_cast<const QMetaObject *>(classKey), classSlotCount - 1);
-    }
-    // QObject keeps its private data protected; a member pointer named
-    // through a subclass reaches it.
-    struct ObjectData : QObject
-    {
-        static bool hasDynamicMetaObject(const QObject *object)
-        {
-            return (object->*(&ObjectData::d_ptr))->metaObject != nullptr;
-        }
-    };
-    static bool hasDynamicMetaObject(const QObject *object)
-    {
-        return ObjectData::hasDynamicMetaObject(object);
-    }
-    void noteClass(const TreeNode *node, const ClassTable *table);
     ClassTable *addTable(const QMetaObject *metaObject);
     void dropTable(ClassTable *table);
     void reindex();
@@ -234,11 +194,6 @@ private:
     // sequence ends on a free slot.
     std::vector<IndexSlot> m_index;
     size_t m_indexMask;
-    // The classes read last, one per slot; emptied whenever a table goes.
-    mutable ClassSlot m_classSlots[classSlotCount];
-    // Off for good once two nodes of one virtual table had different
-    // meta-objects (a metaObject() written by hand).
-    bool m_classKeysHold = true;
     // A power of two in number.
     std::vector<std::unique_ptr<RolePropertyRelay>> m_relays;
     // The nodes connected to the relays.

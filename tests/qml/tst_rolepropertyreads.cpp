@@ -65,25 +65,6 @@ private:
     double m_ratio;
 };
 
-// A class whose metaObject(), written by hand, gives some of its nodes the
-// meta-object of its base class, without the property "ratio".
-class TwoFacedNode : public DerivedNode
-{
-public:
-    TwoFacedNode(int count, bool asBase)
-        : DerivedNode(count)
-        , m_asBase(asBase)
-    {
-    }
-    const QMetaObject *metaObject() const override
-    {
-        return m_asBase ? &KindNode::staticMetaObject : &DerivedNode::staticMetaObject;
-    }
-
-private:
-    bool m_asBase;
-};
-
 // The last one is declared by QObject.
 const QList<QByteArray> propertyNames{"flag",  "count", "text",    "anything",  "shade",
                                       "other", "ratio", "dynamic", "objectName"};
@@ -121,7 +102,6 @@ private Q_SLOTS:
     void declaredPropertiesReadAsQtReadsThem();
     void qmlNodesReadAsQtReadsThem();
     void qmlTypesComeAndGo();
-    void metaObjectsPerNode();
 };
 
 void tst_RolePropertyReads::declaredPropertiesReadAsQtReadsThem_data()
@@ -161,10 +141,6 @@ void tst_RolePropertyReads::declaredPropertiesReadAsQtReadsThem()
     nodes.at(1)->setProperty("dynamic", QStringLiteral("late"));
     QCOMPARE(model.index(1, 0).data(Qt::UserRole + 1 + int(roles.indexOf("dynamic"))),
              QVariant(QStringLiteral("late")));
-    // The classes leave the tree, their tables with them, and come back.
-    model.rootNode()->clear();
-    model.rootNode()->insertNodes(nodes, -1);
-    compareWithProperties(&model);
 }
 
 // QML-declared properties and C++ ones of nodes that QML made, whose
@@ -263,30 +239,6 @@ void tst_RolePropertyReads::qmlTypesComeAndGo()
                                                                    : QVariant(QStringLiteral("0")));
         model.rootNode()->clear();
         qDeleteAll(nodes);
-    }
-}
-
-// Nodes of one C++ class with different meta-objects each answer from their
-// own, read in any order.
-void tst_RolePropertyReads::metaObjectsPerNode()
-{
-    Pl::TreeModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setRoles(propertyNames);
-    QList<Pl::TreeNode *> nodes;
-    for (int i = 0; i < 6; ++i) {
-        Pl::TreeNode *node = new TwoFacedNode(i, i % 3 == 1);
-        node->setParent(model.rootNode());
-        nodes.append(node);
-    }
-    model.rootNode()->insertNodes(nodes, -1);
-    const int ratioRole = Qt::UserRole + 1 + int(propertyNames.indexOf("ratio"));
-    for (int pass = 0; pass < 2; ++pass) {
-        compareWithProperties(&model);
-        QCOMPARE(model.index(0, 0).data(ratioRole), QVariant(0.0));
-        QCOMPARE(model.index(1, 0).data(ratioRole), QVariant());
-        QCOMPARE(model.index(4, 0).data(ratioRole), QVariant());
-        QCOMPARE(model.index(5, 0).data(ratioRole), QVariant(1.25));
     }
 }
 
