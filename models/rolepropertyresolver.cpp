@@ -17,22 +17,21 @@ namespace Pl {
 // a relay serves this many nodes, on average half of it.
 static constexpr qsizetype nodesPerRelay = 32;
 
+// The index has room for this many tables before it grows.
+static constexpr size_t initialIndexSize = 8;
+
 RolePropertyResolver::RolePropertyResolver(TreeModel *model)
     : m_model(model)
+    , m_index(initialIndexSize)
+    , m_indexMask(initialIndexSize - 1)
 {
     m_relays.push_back(std::make_unique<RolePropertyRelay>(this));
 }
 
 RolePropertyResolver::~RolePropertyResolver() = default;
 
-const RolePropertyResolver::RoleSource *RolePropertyResolver::ClassTable::source(int role) const
+const RolePropertyResolver::RoleSource *RolePropertyResolver::ClassTable::searchSource(int role) const
 {
-    if (sources.isEmpty())
-        return nullptr;
-    // A model's own names number the roles one after the other.
-    const qsizetype position = qsizetype(role) - sources.constFirst().role;
-    if (position >= 0 && position < sources.size() && sources.at(position).role == role)
-        return &sources.at(position);
     const auto found = std::lower_bound(sources.cbegin(), sources.cend(), role,
                                         [](const RoleSource &source, int r) { return source.role < r; });
     return (found != sources.cend() && found->role == role) ? &*found : nullptr;
@@ -63,22 +62,46 @@ bool RolePropertyResolver::hasCustomRoles()
     classes' and at last to its own qt_static_metacall(), with the property's
     index in its class; QMetaProperty::read() starts at the top of that chain
     through virtual calls. The source keeps the call at its end, for nodes
-    without a dynamic meta-object (see readDeclared()). What moc generates
+    without a dynamic meta-object (see readStatic()). What moc generates
     is assumed: a qt_metacall() written by hand is not called.
 */
 RolePropertyResolver::RoleSource RolePropertyResolver::makeSource(int role, const QByteArray &name,
                                                                   const QMetaProperty &property)
 {
     RoleSource source{role, name, property};
+    source.reader = property.isValid() ? readThroughMetaProperty : readDynamic;
     const QMetaObject *enclosing = property.isReadable() ? property.enclosingMetaObject() : nullptr;
     const QMetaType type = property.isValid() ? property.metaType() : QMetaType();
     if (!enclosing || !enclosing->d.static_metacall || !type.isValid())
         return source;
+    source.reader = staticReaderFor(type);
     source.staticRead = enclosing->d.static_metacall;
     source.relativeIndex = property.propertyIndex() - enclosing->propertyOffset();
     source.type = type;
-    source.readsVariant = type == QMetaType::fromType<QVariant>();
     return source;
+}
+
+/*
+    QVariant has a constructor of its own for each of these types, which
+    costs a fraction of making a value of a type known only at run time;
+    the static meta-call writes into a local of the type, which the QVariant
+    then takes. Any other type is made in place.
+*/
+RolePropertyResolver::Reader RolePropertyResolver::staticReaderFor(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Bool: return readStatic<bool>;
+    case QMetaType::Int: return readStatic<int>;
+    case QMetaType::UInt: return readStatic<uint>;
+    case QMetaType::LongLong: return readStatic<qlonglong>;
+    case QMetaType::ULongLong: return readStatic<qulonglong>;
+    case QMetaType::Double: return readStatic<double>;
+    case QMetaType::Float: return readStatic<float>;
+    case QMetaType::QString: return readStatic<QString>;
+    case QMetaType::QByteArray: return readStatic<QByteArray>;
+    case QMetaType::QVariant: return readStatic<QVariant>;
+    default: return readStaticInPlace;
+    }
 }
 
 namespace {
@@ -95,33 +118,50 @@ struct ObjectData : QObject
 
 } // namespace
 
+QVariant RolePropertyResolver::readDynamic(const TreeNode *node, const RoleSource &source)
+{
+    return node->property(source.name.constData());
+}
+
+QVariant RolePropertyResolver::readThroughMetaProperty(const TreeNode *node, const RoleSource &source)
+{
+    return source.property.read(node);
+}
+
 /*
     A dynamic meta-object (a QML type's, say) answers every meta-call
     itself, so a node that has one is read through QMetaProperty::read(),
     like a property whose class has no static meta-call. Otherwise the read
-    is the one QMetaProperty::read() ends in: the value is made of the
-    property's type, and the static meta-call writes it in place.
+    is the one QMetaProperty::read() ends in.
 */
-QVariant RolePropertyResolver::readDeclared(const TreeNode *node, const RoleSource &source)
+template<typename T>
+QVariant RolePropertyResolver::readStatic(const TreeNode *node, const RoleSource &source)
 {
-    if (!source.staticRead || ObjectData::hasDynamicMetaObject(node))
+    if (ObjectData::hasDynamicMetaObject(node))
         return source.property.read(node);
-    auto *object = const_cast<TreeNode *>(node);
-    if (source.readsVariant) {
-        QVariant value;
-        void *argv[] = {&value};
-        source.staticRead(object, QMetaObject::ReadProperty, source.relativeIndex, argv);
-        return value;
-    }
+    T value{};
+    void *argv[] = {&value};
+    source.staticRead(const_cast<TreeNode *>(node), QMetaObject::ReadProperty, source.relativeIndex,
+                      argv);
+    return QVariant(std::move(value));
+}
+
+QVariant RolePropertyResolver::readStaticInPlace(const TreeNode *node, const RoleSource &source)
+{
+    if (ObjectData::hasDynamicMetaObject(node))
+        return source.property.read(node);
     QVariant value(source.type, nullptr);
-    void *argv[] = {const_cast<void *>(value.constData())};
-    source.staticRead(object, QMetaObject::ReadProperty, source.relativeIndex, argv);
+    void *argv[] = {value.data()};
+    source.staticRead(const_cast<TreeNode *>(node), QMetaObject::ReadProperty, source.relativeIndex,
+                      argv);
     return value;
 }
 
-RolePropertyResolver::ClassTable RolePropertyResolver::resolve(const QMetaObject *metaObject) const
+std::unique_ptr<RolePropertyResolver::ClassTable>
+RolePropertyResolver::resolve(const QMetaObject *metaObject) const
 {
-    ClassTable table;
+    auto made = std::make_unique<ClassTable>(ClassTable{metaObject, {}, {}, 0});
+    ClassTable &table = *made;
     for (auto name = m_names.cbegin(); name != m_names.cend(); ++name) {
         if (name.key() < Qt::UserRole)
             continue;
@@ -137,16 +177,46 @@ RolePropertyResolver::ClassTable RolePropertyResolver::resolve(const QMetaObject
               [](const Notifier &a, const Notifier &b) {
                   return std::tie(a.signalIndex, a.role) < std::tie(b.signalIndex, b.role);
               });
-    return table;
+    if (!table.sources.isEmpty())
+        table.firstRole = table.sources.constFirst().role;
+    return made;
 }
 
-/*
-    Reads what QObject::property() would read under the role's name: the
-    declared property found for the node's class, or else a dynamic property,
-    which is looked for by name on every read since it may be added at any
-    time. A role without a name reads the property with the empty name.
-*/
-QVariant RolePropertyResolver::read(const TreeNode *node, int role)
+RolePropertyResolver::ClassTable *RolePropertyResolver::addTable(const QMetaObject *metaObject)
+{
+    m_tables.push_back(resolve(metaObject));
+    reindex();
+    return m_tables.back().get();
+}
+
+void RolePropertyResolver::dropTable(ClassTable *table)
+{
+    const auto found = std::find_if(m_tables.begin(), m_tables.end(),
+                                    [table](const auto &owned) { return owned.get() == table; });
+    std::swap(*found, m_tables.back());
+    m_tables.pop_back();
+    reindex();
+}
+
+// Tables come and go with the classes of the tree, far more rarely than
+// nodes are read, so the index is made anew each time rather than edited.
+void RolePropertyResolver::reindex()
+{
+    size_t size = initialIndexSize;
+    while (size < 2 * m_tables.size())
+        size *= 2;
+    m_index.assign(size, IndexSlot());
+    m_indexMask = size - 1;
+    for (const auto &table : m_tables) {
+        size_t slot = indexSlotOf(table->metaObject, m_indexMask);
+        while (m_index[slot].metaObject)
+            slot = (slot + 1) & m_indexMask;
+        m_index[slot] = {table->metaObject, table.get()};
+    }
+}
+
+// The first read takes the names; a subclass's names may have changed since.
+QVariant RolePropertyResolver::readUnderModelNames(const TreeNode *node, int role)
 {
     if (!m_namesTaken)
         takeRoleNames();
@@ -155,15 +225,13 @@ QVariant RolePropertyResolver::read(const TreeNode *node, int role)
         if (!names.isSharedWith(m_names) && names != m_names)
             return node->property(names.value(role).constData());
     }
-    const auto table = m_tables.constFind(node->metaObject());
-    if (table == m_tables.cend())
-        return node->property(m_names.value(role).constData());
-    const RoleSource *source = table->source(role);
-    if (!source)
-        return node->property("");
-    if (!source->property.isValid())
-        return node->property(source->name.constData());
-    return readDeclared(node, *source);
+    return readFromTable(node, role);
+}
+
+// A node whose class has no table, and a role that has no name.
+QVariant RolePropertyResolver::readByName(const TreeNode *node, int role) const
+{
+    return node->property(m_names.value(role).constData());
 }
 
 void RolePropertyResolver::attach(TreeNode *node)
@@ -171,9 +239,9 @@ void RolePropertyResolver::attach(TreeNode *node)
     if (!hasCustomRoles())
         return;
     const QMetaObject *metaObject = node->metaObject();
-    auto table = m_tables.find(metaObject);
-    if (table == m_tables.end())
-        table = m_tables.insert(metaObject, resolve(metaObject));
+    ClassTable *table = tableFor(metaObject);
+    if (!table)
+        table = addTable(metaObject);
     ++table->users;
     if (table->notifiers.isEmpty())
         return;
@@ -193,8 +261,8 @@ void RolePropertyResolver::detach(TreeNode *node)
 {
     if (!m_namesTaken || !m_hasCustomRoles)
         return;
-    const auto table = m_tables.find(node->metaObject());
-    if (table == m_tables.end()) {
+    ClassTable *table = tableFor(node->metaObject());
+    if (!table) {
         if (disconnectNotifiers(node))
             --m_followedNodes;
         return;
@@ -202,7 +270,7 @@ void RolePropertyResolver::detach(TreeNode *node)
     if (!table->notifiers.isEmpty() && disconnectNotifiers(node))
         --m_followedNodes;
     if (--table->users == 0)
-        m_tables.erase(table);
+        dropTable(table);
 }
 
 void RolePropertyResolver::connectNotifiers(TreeNode *node, const ClassTable &table)
@@ -250,6 +318,7 @@ void RolePropertyResolver::refresh()
         return;
     forEachNode([this](TreeNode *node) { detach(node); });
     m_tables.clear();
+    reindex();
     takeRoleNames();
     forEachNode([this](TreeNode *node) { attach(node); });
 }
@@ -276,8 +345,8 @@ void RolePropertyResolver::forEachNode(Visit visit)
 QList<int> RolePropertyResolver::changedRoles(const TreeNode *node, int signalIndex) const
 {
     QList<int> roles;
-    const auto table = m_tables.constFind(node->metaObject());
-    if (table == m_tables.cend())
+    const ClassTable *table = tableFor(node->metaObject());
+    if (!table)
         return roles;
     const RoleDataStore &stored = TreeNodePrivate::get(node)->roleData();
     for (const Notifier &notifier : table->notifiers) {

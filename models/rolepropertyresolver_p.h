@@ -10,6 +10,8 @@
 // version without notice, or even be removed.
 //
 
+#include "treenode.h"
+
 #include <QtCore/qbytearray.h>
 #include <QtCore/qhash.h>
 #include <QtCore/qlist.h>
@@ -42,7 +44,10 @@ class TreeNode;
 
     A class table lives while nodes that use it stand in the tree, so that no
     table outlives the meta-object it was made from (QML types come and go
-    with their engines).
+    with their engines). Every read looks its node's class up, so the tables
+    are found through an open-addressed index by meta-object address, made
+    again whenever a table comes or goes: a lookup is a multiplication and
+    a comparison or two, for trees of one class as for trees of many.
 */
 class RolePropertyResolver
 {
@@ -51,8 +56,18 @@ public:
     ~RolePropertyResolver();
     Q_DISABLE_COPY_MOVE(RolePropertyResolver)
 
-    // The value of a custom role for which node stores nothing.
-    QVariant read(const TreeNode *node, int role);
+    // The value of a custom role for which node stores nothing: what
+    // QObject::property() reads under the role's name, the declared
+    // property found for the node's class, or else a dynamic property,
+    // looked for by name on every read since one may be added at any time.
+    // A role without a name reads the property with the empty name. Inline,
+    // so that the model's data() makes one call frame of the whole read.
+    QVariant read(const TreeNode *node, int role)
+    {
+        if (Q_UNLIKELY(!m_ownNames))
+            return readUnderModelNames(node, role);
+        return readFromTable(node, role);
+    }
 
     // Whether the model names custom roles; without them, attach() and
     // detach() have nothing to do.
@@ -69,19 +84,22 @@ public:
     void propertyChanged(TreeNode *node, int signalIndex);
 
 private:
+    struct RoleSource;
+    using Reader = QVariant (*)(const TreeNode *node, const RoleSource &source);
     struct RoleSource
     {
         int role;
         QByteArray name;
         // Invalid for a dynamic property, read by name.
         QMetaProperty property;
+        // How the property is read, chosen once (see makeSource()).
+        Reader reader = nullptr;
         // For a declared property whose class's moc-generated static
         // meta-call reads it: that call, the property's index in its class
         // and its type.
         QMetaObject::Data::StaticMetacallFunction staticRead = nullptr;
         int relativeIndex = -1;
         QMetaType type;
-        bool readsVariant = false;
     };
     struct Notifier
     {
@@ -90,20 +108,74 @@ private:
     };
     struct ClassTable
     {
+        const QMetaObject *metaObject;
         // In the order of their roles.
         QList<RoleSource> sources;
         // In the order of their signals, then of their roles.
         QList<Notifier> notifiers;
         // The nodes in the tree that use the table.
         qsizetype users = 0;
+        // The role of the first source. A model's own names number the
+        // roles one after the other, so a role's source mostly stands at
+        // the role's distance from it.
+        int firstRole = 0;
 
-        const RoleSource *source(int role) const;
+        const RoleSource *source(int role) const
+        {
+            const size_t position = size_t(qsizetype(role) - firstRole);
+            if (position < size_t(sources.size()) && sources.at(position).role == role)
+                return &sources.at(position);
+            return searchSource(role);
+        }
+        const RoleSource *searchSource(int role) const;
+    };
+
+    // One slot of the index; a null meta-object marks a free one.
+    struct IndexSlot
+    {
+        const QMetaObject *metaObject = nullptr;
+        ClassTable *table = nullptr;
     };
 
     void takeRoleNames();
+    QVariant readFromTable(const TreeNode *node, int role) const
+    {
+        const ClassTable *table = tableFor(node->metaObject());
+        const RoleSource *source = table ? table->source(role) : nullptr;
+        if (Q_UNLIKELY(!source))
+            return readByName(node, role);
+        return source->reader(node, *source);
+    }
+    QVariant readUnderModelNames(const TreeNode *node, int role);
+    QVariant readByName(const TreeNode *node, int role) const;
+    // Meta-objects are aligned, so their addresses differ in the middle
+    // bits, which a multiplication by an odd constant spreads over the
+    // upper half.
+    static size_t indexSlotOf(const QMetaObject *metaObject, size_t mask)
+    {
+        return size_t((quint64(quintptr(metaObject)) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    }
+    ClassTable *tableFor(const QMetaObject *metaObject) const
+    {
+        for (size_t slot = indexSlotOf(metaObject, m_indexMask);; slot = (slot + 1) & m_indexMask) {
+            const IndexSlot &entry = m_index[slot];
+            if (entry.metaObject == metaObject)
+                return entry.table;
+            if (!entry.metaObject)
+                return nullptr;
+        }
+    }
+    ClassTable *addTable(const QMetaObject *metaObject);
+    void dropTable(ClassTable *table);
+    void reindex();
     static RoleSource makeSource(int role, const QByteArray &name, const QMetaProperty &property);
-    static QVariant readDeclared(const TreeNode *node, const RoleSource &source);
-    ClassTable resolve(const QMetaObject *metaObject) const;
+    static Reader staticReaderFor(QMetaType type);
+    static QVariant readDynamic(const TreeNode *node, const RoleSource &source);
+    static QVariant readThroughMetaProperty(const TreeNode *node, const RoleSource &source);
+    template<typename T>
+    static QVariant readStatic(const TreeNode *node, const RoleSource &source);
+    static QVariant readStaticInPlace(const TreeNode *node, const RoleSource &source);
+    std::unique_ptr<ClassTable> resolve(const QMetaObject *metaObject) const;
     void connectNotifiers(TreeNode *node, const ClassTable &table);
     RolePropertyRelay *relayFor(const TreeNode *node, size_t count) const;
     void addRelaysAsNeeded();
@@ -117,7 +189,11 @@ private:
     bool m_namesTaken = false;
     bool m_ownNames = false;
     bool m_hasCustomRoles = false;
-    QHash<const QMetaObject *, ClassTable> m_tables;
+    std::vector<std::unique_ptr<ClassTable>> m_tables;
+    // A power of two in size, at most half full, so that every probe
+    // sequence ends on a free slot.
+    std::vector<IndexSlot> m_index;
+    size_t m_indexMask;
     // A power of two in number.
     std::vector<std::unique_ptr<RolePropertyRelay>> m_relays;
     // The nodes connected to the relays.

@@ -215,10 +215,7 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
     const TreeNode *node = nodeOf(index, this);
     if (!node)
         return {};
-    // A stored value answers without the call into the node.
-    if (const QVariant *stored = TreeNodePrivate::get(node)->roleData().find(role))
-        return *stored;
-    return node->data(role);
+    return TreeNodePrivate::get(node)->data(role);
 }
 
 /*!

@@ -925,6 +925,13 @@ QModelIndex TreeNode::modelIndex() const
     return d_record->modelIndex();
 }
 
+QVariant TreeNodePrivate::unstoredData(int role) const
+{
+    if (role < Qt::UserRole || !model)
+        return {};
+    return model->d_func()->roleProperties.read(q_ptr, role);
+}
+
 /*!
     Returns the value stored for \a role. A custom role (Qt::UserRole or
     above) without a stored value is answered by this node's property named
@@ -938,14 +945,7 @@ QModelIndex TreeNode::modelIndex() const
 */
 QVariant TreeNode::data(int role) const
 {
-    if (const QVariant *stored = d_record->roleData().find(role))
-        return *stored;
-    if (role < Qt::UserRole)
-        return {};
-    const TreeModel *treeModel = d_record->model;
-    if (!treeModel)
-        return {};
-    return treeModel->d_func()->roleProperties.read(this, role);
+    return d_record->data(role);
 }
 
 /*!

@@ -109,6 +109,16 @@ public:
     RoleDataStore &roleData() { return *this; }
     const RoleDataStore &roleData() const { return *this; }
 
+    // What TreeNode::data() answers; the model's data() answers the same
+    // without the call into the node. A stored value is read inline.
+    QVariant data(int role) const
+    {
+        if (const QVariant *stored = roleData().find(role))
+            return *stored;
+        return unstoredData(role);
+    }
+    QVariant unstoredData(int role) const;
+
     // This node's row in its parent at the last lookup; verified before use.
     mutable int rowHint = 0;
     // The model whose tree this node stands in, a root node's own model.

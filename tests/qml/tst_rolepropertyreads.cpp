@@ -11,6 +11,7 @@
 #include <QtTest/qtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,8 +83,10 @@ void compareWithProperties(Pl::TreeModel *model)
             const int declared = metaObject->indexOfProperty(name.value().constData());
             const QVariant expected = declared >= 0 ? metaObject->property(declared).read(node)
                                                     : node->property(name.value().constData());
-            QCOMPARE(index.data(name.key()), expected);
-            QCOMPARE(index.data(name.key()), node->property(name.value().constData()));
+            const QVariant read = index.data(name.key());
+            QCOMPARE(read, expected);
+            QCOMPARE(read.isNull(), expected.isNull());
+            QCOMPARE(read, node->property(name.value().constData()));
         }
     }
 }
@@ -98,6 +101,7 @@ private Q_SLOTS:
     void declaredPropertiesReadAsQtReadsThem_data();
     void declaredPropertiesReadAsQtReadsThem();
     void qmlNodesReadAsQtReadsThem();
+    void qmlTypesComeAndGo();
 };
 
 void tst_RolePropertyReads::declaredPropertiesReadAsQtReadsThem_data()
@@ -168,6 +172,74 @@ void tst_RolePropertyReads::qmlNodesReadAsQtReadsThem()
     compareWithProperties(&model);
     QCOMPARE(model.index(1, 0).data(Qt::UserRole + 2), QVariant(3));
     QCOMPARE(model.index(1, 0).data(Qt::UserRole + 9), QVariant(QStringLiteral("named")));
+}
+
+// The nodes of one QML type with the property "label" declared after
+// padding other ones, so that types differ in the property's index.
+std::vector<Pl::TreeNode *> makeQmlNodes(QQmlEngine &engine, int padding, const QByteArray &label,
+                                         int count)
+{
+    QByteArray source = "import Pelorin.Models\nTreeNode {\n";
+    for (int i = 0; i < padding; ++i)
+        source += "    property int pad" + QByteArray::number(i) + "\n";
+    source += "    property var label: " + label + "\n}\n";
+    QQmlComponent component(&engine);
+    component.setData(source, QUrl());
+    std::vector<Pl::TreeNode *> nodes;
+    for (int i = 0; i < count; ++i) {
+        auto *node = qobject_cast<Pl::TreeNode *>(component.create());
+        if (!node)
+            qFatal("%s", qPrintable(component.errorString()));
+        nodes.push_back(node);
+    }
+    return nodes;
+}
+
+// Every QML type has a meta-object of its own that lives as long as the
+// type: types by the dozen enter one tree, some leave it, and all are
+// replaced by the types of a new engine, which may be given the addresses
+// of the freed meta-objects, with another label at another property index.
+void tst_RolePropertyReads::qmlTypesComeAndGo()
+{
+    Pl::TreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRoles({"label"});
+    constexpr int labelRole = Qt::UserRole + 1;
+    constexpr int types = 12;
+    for (int round = 0; round < 3; ++round) {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(PLMODELS_QML_IMPORT_DIR));
+        QList<Pl::TreeNode *> nodes;
+        for (int type = 0; type < types; ++type) {
+            const int padding = (type + round) % 4;
+            const QByteArray label = round % 2 == 0 ? QByteArray::number(100 * round + type)
+                                                    : "\"" + QByteArray::number(type) + "\"";
+            for (Pl::TreeNode *node : makeQmlNodes(engine, padding, label, 2))
+                nodes.append(node);
+        }
+        for (Pl::TreeNode *node : std::as_const(nodes))
+            node->setParent(model.rootNode());
+        model.rootNode()->insertNodes(nodes, -1);
+        compareWithProperties(&model);
+        const QVariant last = model.index(model.rowCount() - 1, 0).data(labelRole);
+        QCOMPARE(last, round % 2 == 0 ? QVariant(100 * round + types - 1)
+                                      : QVariant(QString::number(types - 1)));
+        // Every other type leaves, and comes back.
+        QList<Pl::TreeNode *> left;
+        for (qsizetype i = 0; i < nodes.size(); i += 4) {
+            left += {nodes.at(i), nodes.at(i + 1)};
+            model.rootNode()->removeNode(nodes.at(i));
+            model.rootNode()->removeNode(nodes.at(i + 1));
+        }
+        QCOMPARE(model.rowCount(), types);
+        compareWithProperties(&model);
+        model.rootNode()->insertNodes(left, 0);
+        compareWithProperties(&model);
+        QCOMPARE(model.index(0, 0).data(labelRole), round % 2 == 0 ? QVariant(100 * round)
+                                                                   : QVariant(QStringLiteral("0")));
+        model.rootNode()->clear();
+        qDeleteAll(nodes);
+    }
 }
 
 QTEST_MAIN(tst_RolePropertyReads)
