@@ -59,6 +59,14 @@ void TreeEditScope::rowVanished(const TreeNode *parent, qsizetype row)
     }
 }
 
+void TreeEditScope::rowsTaken(const TreeNode *parent, qsizetype row, qsizetype count)
+{
+    for (TreeEditScope *scope = innermostScope; scope; scope = scope->m_outer) {
+        if (scope->m_destination == parent && row < scope->m_row)
+            scope->m_row -= qMin(count, scope->m_row - row);
+    }
+}
+
 void TreeEditScope::modelDestroyed(const TreeModel *model)
 {
     for (TreeEditScope *scope = innermostScope; scope; scope = scope->m_outer) {

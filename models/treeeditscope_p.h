@@ -72,6 +72,9 @@ public:
     static bool isAnnouncing(const TreeModel *model);
     static void nodeDestroyed(const TreeNode *node);
     static void rowVanished(const TreeNode *parent, qsizetype row);
+    // Rows row ... row + count - 1 of parent were taken out by an ordinary,
+    // announced removal; destinations of edits in progress follow them.
+    static void rowsTaken(const TreeNode *parent, qsizetype row, qsizetype count);
     static void modelDestroyed(const TreeModel *model);
 
 private:

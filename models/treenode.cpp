@@ -342,6 +342,7 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
     const Location location = locate();
     if (!location.model) {
         settle(cutBlock(index, count), fate);
+        TreeEditScope::rowsTaken(q_ptr, index, count);
         return true;
     }
     if (refusedWhileAnnouncing(location.model))
@@ -355,6 +356,7 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
         for (TreeNode *node : taken)
             get(node)->setModelOverSubtree(nullptr);
         settle(taken, fate);
+        TreeEditScope::rowsTaken(q_ptr, scope.first(), taken.size());
     }
     scope.finishAnnouncing();
     if (TreeModel *model = scope.model())
@@ -483,9 +485,12 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
         return true;
     }
     // Slots of the removal's notifications may destroy the nodes on their way,
-    // or the destination, or put them somewhere else.
+    // or the destination, or put them somewhere else; rows they take out of
+    // the destination above the row move the row with them, so that the nodes
+    // still land before the node that followed it.
     QList<TreeNode *> moving;
     TreeEditScope flight(nullptr, destination, TreeEditScope::Signalling);
+    flight.setDestination(destination, row);
     {
         TreeEditScope out(source.model, q_ptr, TreeEditScope::Announcing);
         out.setBlock(from, count);
@@ -502,7 +507,7 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
     }
     moving.removeIf([](TreeNode *node) { return !node || get(node)->parent; });
     flight.setIncoming(nullptr, 0);
-    moveInto(moving, flight.node(), row);
+    moveInto(moving, flight.destination(), flight.row());
     return true;
 }
 

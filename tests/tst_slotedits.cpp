@@ -30,6 +30,8 @@ private Q_SLOTS:
     void aboutToSlotDeletesMovedNode();
     void aboutToSlotDeletesTheParent();
     void doneSlotDeletesTheModel();
+    void moveOutSlotDeletesANodeAboveTheDestination_data();
+    void moveOutSlotDeletesANodeAboveTheDestination();
 };
 
 using Edit = std::function<void(WatchedTreeModel &)>;
@@ -312,6 +314,34 @@ void tst_SlotEdits::doneSlotDeletesTheModel()
     QVERIFY(watched.isNull());
     QCOMPARE(survivor.parentNode(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_SlotEdits::moveOutSlotDeletesANodeAboveTheDestination_data()
+{
+    QTest::addColumn<bool>("destinationInModel");
+    QTest::newRow("detached destination") << false;
+    QTest::newRow("destination in another model") << true;
+}
+
+// A move out of a model is announced as a removal first. A slot of it that
+// destroys a node above the destination row leaves the moved node where the
+// caller put it: before the node that followed that row.
+void tst_SlotEdits::moveOutSlotDeletesANodeAboveTheDestination()
+{
+    QFETCH(bool, destinationInModel);
+    WatchedTreeModel source(QStringLiteral("A(A1)"));
+    WatchedTreeModel other(QStringLiteral("D"));
+    TreeNode detached;
+    TreeNode *destination = destinationInModel ? other.node(QStringLiteral("D")) : &detached;
+    const QHash<QString, TreeNode *> below = TreeBuilder::build(destination, QStringLiteral("D1 D2"));
+    connect(source.model(), &QAbstractItemModel::rowsRemoved, this,
+            [&] { delete below.value(QStringLiteral("D1")); });
+
+    QVERIFY(source.node(QStringLiteral("A"))->moveNodes(0, 1, destination, 1));
+    QCOMPARE(TreeBuilder::describe(destination), QStringLiteral("A1 D2"));
+    QCOMPARE(source.describe(), QStringLiteral("A"));
+    if (destinationInModel)
+        QCOMPARE(other.describe(), QStringLiteral("D(A1 D2)"));
 }
 
 QTEST_GUILESS_MAIN(tst_SlotEdits)
