@@ -13,21 +13,28 @@
 using Tester = QAbstractItemModelTester;
 
 ModelWatch::ModelWatch(Pl::TreeModel *model, int modelId, int rootId, const NodeDirectory &directory)
-    : m_model(model)
-    , m_modelId(modelId)
-    , m_rootId(rootId)
-    , m_directory(&directory)
-    , m_mirror(std::make_unique<SignalMirror>(model, rootId, directory))
 {
-    new Tester(model, Tester::FailureReportingMode::Fatal, model);
     m_filterProxy.setFilterRegularExpression(QRegularExpression(QStringLiteral("^$|a")));
-    m_filterProxy.setSourceModel(model);
-    QObject::connect(model, &QAbstractItemModel::rowsMoved, &m_filterProxy, [this] { m_moved = true; });
-    m_identityProxy.setSourceModel(model);
+    attach(model, modelId, rootId, directory);
     new Tester(&m_identityProxy, Tester::FailureReportingMode::Fatal, &m_identityProxy);
 }
 
 ModelWatch::~ModelWatch() = default;
+
+void ModelWatch::attach(Pl::TreeModel *model, int modelId, int rootId, const NodeDirectory &directory)
+{
+    m_model = model;
+    m_modelId = modelId;
+    m_rootId = rootId;
+    m_directory = &directory;
+    m_mirror = std::make_unique<SignalMirror>(model, rootId, directory);
+    m_trackers.clear();
+    m_moved = false;
+    new Tester(model, Tester::FailureReportingMode::Fatal, model);
+    m_filterProxy.setSourceModel(model);
+    QObject::connect(model, &QAbstractItemModel::rowsMoved, &m_filterProxy, [this] { m_moved = true; });
+    m_identityProxy.setSourceModel(model);
+}
 
 bool ModelWatch::rebind(int modelId, int rootId, const NodeDirectory &directory)
 {

@@ -824,7 +824,7 @@ void SoakWorld::deleteModel(int model)
         m_reference.unwatch(node);
     delete std::exchange(slot.model, nullptr);
     m_reference.destroyModel(model);
-    slot.watch.reset();
+    (m_pool ? *m_pool : m_ownPool).giveWatch(std::move(slot.watch));
 }
 
 // Empties a model for the next soak: its rows are taken out, the nodes it
