@@ -10,6 +10,8 @@
 #include <QtCore/qregularexpression.h>
 #include <QtTest/qabstractitemmodeltester.h>
 
+#include <algorithm>
+
 using Tester = QAbstractItemModelTester;
 
 ModelWatch::ModelWatch(Pl::TreeModel *model, int modelId, int rootId, const NodeDirectory &directory)
@@ -136,6 +138,9 @@ QString ModelWatch::verifyTouched(const ReferenceTree &reference, const QList<in
         if (!reference.isRoot(node))
             levels.append(reference.parent(node));
     }
+    // Siblings share their parent: each level is compared once.
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     QString problem;
     for (int node : std::as_const(levels)) {
         const QModelIndex index = reference.isRoot(node) ? QModelIndex() : m_directory->nodeOf(node)->modelIndex();
