@@ -227,7 +227,7 @@ def fuzz_check(worker, args):
     if args.fuzz_seconds <= 0:
         return {"caught": False, "text": "not run"}
     env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(worker.fuzz, "module"),
-               ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:quarantine_size_mb=32:malloc_context_size=8",
+               ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:quarantine_size_mb=32:malloc_context_size=0",
                UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1",
                LSAN_OPTIONS="suppressions=" + os.path.join(ROOT, "tests", "sanitizer", "lsan.supp"))
     with tempfile.TemporaryDirectory(dir=worker.directory) as corpus:

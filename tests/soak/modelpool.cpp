@@ -26,11 +26,22 @@ ModelPool::Entry ModelPool::take(bool derived, int modelId, int rootId, const No
     Entry entry;
     entry.derived = derived;
     entry.model = derived ? new DerivedTreeModel : new Pl::TreeModel;
-    entry.watch = std::make_unique<ModelWatch>(entry.model, modelId, rootId, directory);
+    if (m_freeWatches.empty()) {
+        entry.watch = std::make_unique<ModelWatch>(entry.model, modelId, rootId, directory);
+    } else {
+        entry.watch = std::move(m_freeWatches.back());
+        m_freeWatches.pop_back();
+        entry.watch->attach(entry.model, modelId, rootId, directory);
+    }
     return entry;
 }
 
 void ModelPool::give(Entry entry)
 {
     m_free.push_back(std::move(entry));
+}
+
+void ModelPool::giveWatch(std::unique_ptr<ModelWatch> watch)
+{
+    m_freeWatches.push_back(std::move(watch));
 }

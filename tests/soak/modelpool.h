@@ -13,7 +13,8 @@ class NodeDirectory;
 // Empty models with their watches, handed from one soak to the next. Making
 // a model with its testers and proxies costs far more than a short fuzzer
 // input spends on its operations; a soak that ends with its models emptied
-// and clean gives them back, and the next one starts from them.
+// and clean gives them back, and the next one starts from them. The watch of
+// a model that was deleted comes back too, and watches the next model made.
 class ModelPool
 {
 public:
@@ -34,9 +35,12 @@ public:
     Entry take(bool derived, int modelId, int rootId, const NodeDirectory &directory);
     // Takes back an empty model whose root node holds no value.
     void give(Entry entry);
+    // Takes back the watch of a deleted model, for take() to attach to a new one.
+    void giveWatch(std::unique_ptr<ModelWatch> watch);
 
 private:
     std::vector<Entry> m_free;
+    std::vector<std::unique_ptr<ModelWatch>> m_freeWatches;
 };
 
 #endif // PLSOAK_MODELPOOL_H

@@ -10,24 +10,33 @@
 #include <QtCore/qregularexpression.h>
 #include <QtTest/qabstractitemmodeltester.h>
 
+#include <algorithm>
+
 using Tester = QAbstractItemModelTester;
 
 ModelWatch::ModelWatch(Pl::TreeModel *model, int modelId, int rootId, const NodeDirectory &directory)
-    : m_model(model)
-    , m_modelId(modelId)
-    , m_rootId(rootId)
-    , m_directory(&directory)
-    , m_mirror(std::make_unique<SignalMirror>(model, rootId, directory))
 {
-    new Tester(model, Tester::FailureReportingMode::Fatal, model);
     m_filterProxy.setFilterRegularExpression(QRegularExpression(QStringLiteral("^$|a")));
-    m_filterProxy.setSourceModel(model);
-    QObject::connect(model, &QAbstractItemModel::rowsMoved, &m_filterProxy, [this] { m_moved = true; });
-    m_identityProxy.setSourceModel(model);
+    attach(model, modelId, rootId, directory);
     new Tester(&m_identityProxy, Tester::FailureReportingMode::Fatal, &m_identityProxy);
 }
 
 ModelWatch::~ModelWatch() = default;
+
+void ModelWatch::attach(Pl::TreeModel *model, int modelId, int rootId, const NodeDirectory &directory)
+{
+    m_model = model;
+    m_modelId = modelId;
+    m_rootId = rootId;
+    m_directory = &directory;
+    m_mirror = std::make_unique<SignalMirror>(model, rootId, directory);
+    m_trackers.clear();
+    m_moved = false;
+    new Tester(model, Tester::FailureReportingMode::Fatal, model);
+    m_filterProxy.setSourceModel(model);
+    QObject::connect(model, &QAbstractItemModel::rowsMoved, &m_filterProxy, [this] { m_moved = true; });
+    m_identityProxy.setSourceModel(model);
+}
 
 bool ModelWatch::rebind(int modelId, int rootId, const NodeDirectory &directory)
 {
@@ -129,6 +138,9 @@ QString ModelWatch::verifyTouched(const ReferenceTree &reference, const QList<in
         if (!reference.isRoot(node))
             levels.append(reference.parent(node));
     }
+    // Siblings share their parent: each level is compared once.
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     QString problem;
     for (int node : std::as_const(levels)) {
         const QModelIndex index = reference.isRoot(node) ? QModelIndex() : m_directory->nodeOf(node)->modelIndex();

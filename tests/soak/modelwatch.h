@@ -28,6 +28,10 @@ public:
     ~ModelWatch();
 
     Pl::TreeModel *model() const { return m_model; }
+    // Watches another model, once the one watched so far has been deleted:
+    // the proxies and the identity proxy's tester are kept (making them
+    // costs more than most soak operations), the rest starts afresh.
+    void attach(Pl::TreeModel *model, int modelId, int rootId, const NodeDirectory &directory);
     // Watches the same, empty model as model modelId of another soak, and
     // answers whether it could: the mirror must hold no row.
     bool rebind(int modelId, int rootId, const NodeDirectory &directory);
@@ -72,10 +76,10 @@ private:
                          qint64 *checks) const;
     QString compareTracker(const Tracker &tracker, const ReferenceTree &reference) const;
 
-    Pl::TreeModel *m_model;
-    int m_modelId;
-    int m_rootId;
-    const NodeDirectory *m_directory;
+    Pl::TreeModel *m_model = nullptr;
+    int m_modelId = -1;
+    int m_rootId = -1;
+    const NodeDirectory *m_directory = nullptr;
     std::unique_ptr<SignalMirror> m_mirror;
     QSortFilterProxyModel m_filterProxy;
     QIdentityProxyModel m_identityProxy;

@@ -14,6 +14,7 @@
 #include <QtCore/qcoreevent.h>
 #include <QtCore/qloggingcategory.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -824,7 +825,7 @@ void SoakWorld::deleteModel(int model)
         m_reference.unwatch(node);
     delete std::exchange(slot.model, nullptr);
     m_reference.destroyModel(model);
-    slot.watch.reset();
+    (m_pool ? *m_pool : m_ownPool).giveWatch(std::move(slot.watch));
 }
 
 // Empties a model for the next soak: its rows are taken out, the nodes it
@@ -1085,6 +1086,9 @@ void SoakWorld::verify(const QList<int> *touched)
         if (m_reference.isAlive(id))
             collectSubtree(id, &subtrees);
     }
+    // A touched node below another touched node is in both subtrees.
+    std::sort(subtrees.begin(), subtrees.end());
+    subtrees.erase(std::unique(subtrees.begin(), subtrees.end()), subtrees.end());
     for (int id : touched ? std::as_const(subtrees) : std::as_const(m_alive)) {
         if (!m_failure.isEmpty())
             return;
