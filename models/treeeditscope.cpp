@@ -54,9 +54,8 @@ void TreeEditScope::rowVanished(const TreeNode *parent, qsizetype row)
             else if (row < scope->m_first + scope->m_count)
                 --scope->m_count;
         }
-        if (scope->m_destination == parent && row < scope->m_row)
-            --scope->m_row;
     }
+    rowsTaken(parent, row, 1);
 }
 
 void TreeEditScope::rowsTaken(const TreeNode *parent, qsizetype row, qsizetype count)

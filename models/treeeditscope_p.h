@@ -72,8 +72,8 @@ public:
     static bool isAnnouncing(const TreeModel *model);
     static void nodeDestroyed(const TreeNode *node);
     static void rowVanished(const TreeNode *parent, qsizetype row);
-    // Rows row ... row + count - 1 of parent were taken out by an ordinary,
-    // announced removal; destinations of edits in progress follow them.
+    // Rows row ... row + count - 1 of parent left its list; the destination
+    // rows that edits in progress hold for that list follow them.
     static void rowsTaken(const TreeNode *parent, qsizetype row, qsizetype count);
     static void modelDestroyed(const TreeModel *model);
 
