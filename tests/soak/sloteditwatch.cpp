@@ -41,6 +41,12 @@ void SlotEditWatch::setArmed(bool armed)
 {
     m_armed = armed;
     m_acted = false;
+    m_destination = -1;
+}
+
+void SlotEditWatch::setDestination(int destination)
+{
+    m_destination = destination;
 }
 
 QString SlotEditWatch::replay(ReferenceTree &reference)
@@ -111,15 +117,39 @@ void SlotEditWatch::rowArrived(TreeModel *model, const QModelIndex &parent, int 
         node->setParentNode(nullptr);
 }
 
-// The usual "drop empty groups".
+// The usual "drop empty groups", or a clean-up elsewhere in the forest: the
+// first row of the list that the rows are moving to, when they leave for
+// another tree. The moved rows must still land before the node that followed
+// their row there.
 void SlotEditWatch::rowsRemoved(TreeModel *model, const QModelIndex &parent)
 {
     TreeNode *parentNode = model->node(parent);
     const int id = m_directory.idOf(parentNode);
-    if (id < 0 || parentNode->childCount() > 0 || !takeTurn())
+    if (id < 0 || !takeTurn())
         return;
-    act(QStringLiteral("delete %1").arg(name(id)), [id](ReferenceTree &reference) { reference.destroy(id); });
-    delete parentNode;
+    if (parentNode->childCount() == 0 && m_choices.chance(50)) {
+        act(QStringLiteral("delete %1").arg(name(id)), [id](ReferenceTree &reference) { reference.destroy(id); });
+        delete parentNode;
+        return;
+    }
+    takeOutFirstRow(m_destination);
+}
+
+void SlotEditWatch::takeOutFirstRow(int parentId)
+{
+    TreeNode *parentNode = m_directory.nodeOf(parentId);
+    TreeNode *node = parentNode ? parentNode->childNode(0) : nullptr;
+    const int id = m_directory.idOf(node);
+    if (id < 0)
+        return;
+    if (m_choices.chance(50)) {
+        act(QStringLiteral("delete %1").arg(name(id)), [id](ReferenceTree &reference) { reference.destroy(id); });
+        delete node;
+        return;
+    }
+    act(QStringLiteral("detach %1").arg(name(id)),
+        [id, parentId](ReferenceTree &reference) { reference.removeNode(parentId, id); });
+    node->setParentNode(nullptr);
 }
 
 // Every structural request from here is refused and changes nothing.

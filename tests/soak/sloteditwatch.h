@@ -17,7 +17,8 @@ class ReferenceTree;
 
 // Slots on the models' notifications that delete and edit what they are told
 // about, as application code does: the node whose value changed, the rows
-// that came in or moved, a parent left empty by a removal. From the about-to
+// that came in or moved, a parent left empty by a removal, the first row of
+// the list that a move out of the model is headed for. From the about-to
 // notifications they try structural edits, which the library must refuse.
 // While armed for an operation, a slot acts at most once, when the choices
 // say so; what it did is replayed on the reference after the operation's own
@@ -32,6 +33,9 @@ public:
     // Armed only for operations that are one edit of the tree, whose own
     // effect on the reference comes before the slots' effect.
     void setArmed(bool armed);
+    // The node an armed move puts its nodes under; a removal slot may take
+    // rows out of it above the row they are headed for. Cleared with the arming.
+    void setDestination(int destination);
     // Applies what the slots did to the reference; answers it as a log line.
     QString replay(ReferenceTree &reference);
 
@@ -41,6 +45,7 @@ private:
     void dataChanged(Pl::TreeModel *model, const QModelIndex &index);
     void rowArrived(Pl::TreeModel *model, const QModelIndex &parent, int row);
     void rowsRemoved(Pl::TreeModel *model, const QModelIndex &parent);
+    void takeOutFirstRow(int parentId);
     void aboutToChange(Pl::TreeModel *model, const QModelIndex &parent);
     QString name(int id) const;
 
@@ -48,6 +53,7 @@ private:
     const NodeDirectory &m_directory;
     bool m_armed = false;
     bool m_acted = false;
+    int m_destination = -1;
     QStringList m_done;
     QList<std::function<void(ReferenceTree &)>> m_effects;
 };

@@ -519,6 +519,7 @@ void SoakWorld::opMoveNodes()
     const qsizetype to = pickIndex(destination >= 0 ? m_reference.childCount(destination) : 2);
     log(QStringLiteral("%1.moveNodes(%2, %3, %4, %5)")
             .arg(name(subject)).arg(from).arg(count).arg(name(destination)).arg(to));
+    m_slotEdits->setDestination(destination);
     const bool moved = real(subject)->moveNodes(from, count, real(destination), to);
     const bool expected = m_reference.move(subject, from, count, destination, to);
     m_log.last() += QStringLiteral(" -> ") + answer(moved);
