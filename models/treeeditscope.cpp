@@ -66,6 +66,14 @@ void TreeEditScope::rowsTaken(const TreeNode *parent, qsizetype row, qsizetype c
     }
 }
 
+void TreeEditScope::rowsPlaced(const TreeNode *parent, qsizetype row, qsizetype count)
+{
+    for (TreeEditScope *scope = innermostScope; scope; scope = scope->m_outer) {
+        if (scope->m_destination == parent && row <= scope->m_row)
+            scope->m_row += count;
+    }
+}
+
 void TreeEditScope::modelDestroyed(const TreeModel *model)
 {
     for (TreeEditScope *scope = innermostScope; scope; scope = scope->m_outer) {

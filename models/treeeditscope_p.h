@@ -72,9 +72,11 @@ public:
     static bool isAnnouncing(const TreeModel *model);
     static void nodeDestroyed(const TreeNode *node);
     static void rowVanished(const TreeNode *parent, qsizetype row);
-    // Rows row ... row + count - 1 of parent left its list; the destination
-    // rows that edits in progress hold for that list follow them.
+    // Rows row ... row + count - 1 of parent left its list, or came into it;
+    // the destination rows that edits in progress hold for that list follow,
+    // so that their nodes still land before the node that followed the row.
     static void rowsTaken(const TreeNode *parent, qsizetype row, qsizetype count);
+    static void rowsPlaced(const TreeNode *parent, qsizetype row, qsizetype count);
     static void modelDestroyed(const TreeModel *model);
 
 private:

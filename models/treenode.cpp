@@ -255,13 +255,16 @@ qsizetype TreeNodePrivate::rowForIndex(qsizetype index) const
 
 // Takes count children from row from out of the list and clears their parent
 // pointers; announcing it is the caller's business. The block keeps its
-// model, so that a move within one model touches no node below it.
+// model, so that a move within one model touches no node below it. Edits in
+// progress that put nodes into this list follow the rows, here and in
+// placeNodes(), whoever changes the list.
 QList<TreeNode *> TreeNodePrivate::cutBlock(qsizetype from, qsizetype count)
 {
     const QList<TreeNode *> block = children.mid(from, count);
     children.remove(from, count);
     for (TreeNode *node : block)
         get(node)->parent = nullptr;
+    TreeEditScope::rowsTaken(q_ptr, from, count);
     return block;
 }
 
@@ -272,6 +275,7 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
 {
     children.insert(row, count, nullptr);
     std::copy(nodes, nodes + count, children.begin() + row);
+    TreeEditScope::rowsPlaced(q_ptr, row, count);
     for (qsizetype i = 0; i < count; ++i) {
         TreeNodePrivate *record = get(nodes[i]);
         record->parent = q_ptr;
@@ -342,7 +346,6 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
     const Location location = locate();
     if (!location.model) {
         settle(cutBlock(index, count), fate);
-        TreeEditScope::rowsTaken(q_ptr, index, count);
         return true;
     }
     if (refusedWhileAnnouncing(location.model))
@@ -356,7 +359,6 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
         for (TreeNode *node : taken)
             get(node)->setModelOverSubtree(nullptr);
         settle(taken, fate);
-        TreeEditScope::rowsTaken(q_ptr, scope.first(), taken.size());
     }
     scope.finishAnnouncing();
     if (TreeModel *model = scope.model())
@@ -448,12 +450,10 @@ bool TreeNodePrivate::moveWithinModel(const Location &source, qsizetype from, qs
         return false;
     }
     if (scope.node() && scope.destination()) {
+        // Cutting the block moves the scope's row when it lies below it.
         const QList<TreeNode *> block = cutBlock(scope.first(), scope.count());
         TreeNodePrivate *target = get(scope.destination());
-        qsizetype at = scope.row();
-        if (target == this && at > scope.first())
-            at -= block.size();
-        target->placeNodes(block, qBound(qsizetype(0), at, target->children.size()));
+        target->placeNodes(block, qBound(qsizetype(0), scope.row(), target->children.size()));
     }
     scope.finishAnnouncing();
     if (TreeModel *model = scope.model())
@@ -486,8 +486,8 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
     }
     // Slots of the removal's notifications may destroy the nodes on their way,
     // or the destination, or put them somewhere else; rows they take out of
-    // the destination above the row move the row with them, so that the nodes
-    // still land before the node that followed it.
+    // the destination or put into it above the row move the row with them, so
+    // that the nodes still land before the node that followed it.
     QList<TreeNode *> moving;
     TreeEditScope flight(nullptr, destination, TreeEditScope::Signalling);
     flight.setDestination(destination, row);

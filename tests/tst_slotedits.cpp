@@ -30,8 +30,8 @@ private Q_SLOTS:
     void aboutToSlotDeletesMovedNode();
     void aboutToSlotDeletesTheParent();
     void doneSlotDeletesTheModel();
-    void moveOutSlotDeletesANodeAboveTheDestination_data();
-    void moveOutSlotDeletesANodeAboveTheDestination();
+    void moveOutSlotEditsTheDestination_data();
+    void moveOutSlotEditsTheDestination();
 };
 
 using Edit = std::function<void(WatchedTreeModel &)>;
@@ -316,32 +316,62 @@ void tst_SlotEdits::doneSlotDeletesTheModel()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void tst_SlotEdits::moveOutSlotDeletesANodeAboveTheDestination_data()
+using DestinationEdit = std::function<void(TreeNode *destination)>;
+
+void tst_SlotEdits::moveOutSlotEditsTheDestination_data()
 {
     QTest::addColumn<bool>("destinationInModel");
-    QTest::newRow("detached destination") << false;
-    QTest::newRow("destination in another model") << true;
+    QTest::addColumn<DestinationEdit>("edit");
+    QTest::addColumn<QString>("expected");
+    const struct {
+        const char *name;
+        DestinationEdit edit;
+        const char *expected;
+    } edits[] = {
+        {"deletes the row above", [](TreeNode *destination) { delete destination->childNode(0); }, "A1 D2"},
+        {"detaches the row above", [](TreeNode *destination) { destination->childNode(0)->setParentNode(nullptr); },
+         "A1 D2"},
+        {"inserts a row above",
+         [](TreeNode *destination) {
+             auto *inserted = new TreeNode(destination);
+             inserted->setDisplayData(QStringLiteral("X"));
+             destination->insertNode(inserted, 0);
+         },
+         "X D1 A1 D2"},
+        {"moves the following row to the front", [](TreeNode *destination) { destination->moveNode(1, 0); },
+         "D2 D1 A1"},
+        {"moves the row above to the end", [](TreeNode *destination) { destination->moveNode(0, -1); },
+         "A1 D2 D1"},
+    };
+    for (const auto &edit : edits) {
+        for (bool inModel : {false, true}) {
+            QTest::addRow("%s, %s", edit.name, inModel ? "destination in another model" : "detached destination")
+                << inModel << edit.edit << QString::fromLatin1(edit.expected);
+        }
+    }
 }
 
 // A move out of a model is announced as a removal first. A slot of it that
-// destroys a node above the destination row leaves the moved node where the
-// caller put it: before the node that followed that row.
-void tst_SlotEdits::moveOutSlotDeletesANodeAboveTheDestination()
+// changes the destination's list around the destination row leaves the moved
+// node where the caller put it among the nodes that stay: after the node that
+// preceded that row, before the node that followed it.
+void tst_SlotEdits::moveOutSlotEditsTheDestination()
 {
     QFETCH(bool, destinationInModel);
+    QFETCH(DestinationEdit, edit);
+    QFETCH(QString, expected);
     WatchedTreeModel source(QStringLiteral("A(A1)"));
     WatchedTreeModel other(QStringLiteral("D"));
     TreeNode detached;
     TreeNode *destination = destinationInModel ? other.node(QStringLiteral("D")) : &detached;
-    const QHash<QString, TreeNode *> below = TreeBuilder::build(destination, QStringLiteral("D1 D2"));
-    connect(source.model(), &QAbstractItemModel::rowsRemoved, this,
-            [&] { delete below.value(QStringLiteral("D1")); });
+    TreeBuilder::build(destination, QStringLiteral("D1 D2"));
+    connect(source.model(), &QAbstractItemModel::rowsRemoved, this, [&] { edit(destination); });
 
     QVERIFY(source.node(QStringLiteral("A"))->moveNodes(0, 1, destination, 1));
-    QCOMPARE(TreeBuilder::describe(destination), QStringLiteral("A1 D2"));
+    QCOMPARE(TreeBuilder::describe(destination), expected);
     QCOMPARE(source.describe(), QStringLiteral("A"));
     if (destinationInModel)
-        QCOMPARE(other.describe(), QStringLiteral("D(A1 D2)"));
+        QCOMPARE(other.describe(), QStringLiteral("D(%1)").arg(expected));
 }
 
 QTEST_GUILESS_MAIN(tst_SlotEdits)
