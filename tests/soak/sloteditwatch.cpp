@@ -59,9 +59,9 @@ QString SlotEditWatch::replay(ReferenceTree &reference)
     return done;
 }
 
-bool SlotEditWatch::takeTurn()
+bool SlotEditWatch::takeTurn(int percent)
 {
-    return m_armed && !m_acted && m_choices.chance(25);
+    return m_armed && !m_acted && m_choices.chance(percent);
 }
 
 void SlotEditWatch::act(const QString &what, const std::function<void(ReferenceTree &)> &effect)
@@ -117,39 +117,46 @@ void SlotEditWatch::rowArrived(TreeModel *model, const QModelIndex &parent, int 
         node->setParentNode(nullptr);
 }
 
-// The usual "drop empty groups", or a clean-up elsewhere in the forest: the
-// first row of the list that the rows are moving to, when they leave for
-// another tree. The moved rows must still land before the node that followed
-// their row there.
+// The usual "drop empty groups", or a clean-up elsewhere in the forest: in
+// the list that the rows are moving to, when they leave for another tree.
+// The moved rows must still land before the node that followed their row.
 void SlotEditWatch::rowsRemoved(TreeModel *model, const QModelIndex &parent)
 {
     TreeNode *parentNode = model->node(parent);
     const int id = m_directory.idOf(parentNode);
-    if (id < 0 || !takeTurn())
+    // Edits of a move's destination are rare chances, so they come often.
+    if (id < 0 || !takeTurn(m_destination >= 0 ? 75 : 25))
         return;
     if (parentNode->childCount() == 0 && m_choices.chance(50)) {
         act(QStringLiteral("delete %1").arg(name(id)), [id](ReferenceTree &reference) { reference.destroy(id); });
         delete parentNode;
         return;
     }
-    takeOutFirstRow(m_destination);
+    editDestination(m_destination);
 }
 
-void SlotEditWatch::takeOutFirstRow(int parentId)
+// Takes the first row out, or brings the last one to the front.
+void SlotEditWatch::editDestination(int parentId)
 {
     TreeNode *parentNode = m_directory.nodeOf(parentId);
-    TreeNode *node = parentNode ? parentNode->childNode(0) : nullptr;
+    const qsizetype last = parentNode ? parentNode->childCount() - 1 : -1;
+    const quint32 reaction = m_choices.below(3);
+    TreeNode *node = parentNode ? parentNode->childNode(reaction == 2 ? last : 0) : nullptr;
     const int id = m_directory.idOf(node);
-    if (id < 0)
+    if (id < 0 || (reaction == 2 && last == 0))
         return;
-    if (m_choices.chance(50)) {
+    if (reaction == 0) {
         act(QStringLiteral("delete %1").arg(name(id)), [id](ReferenceTree &reference) { reference.destroy(id); });
         delete node;
-        return;
+    } else if (reaction == 1) {
+        act(QStringLiteral("detach %1").arg(name(id)),
+            [id, parentId](ReferenceTree &reference) { reference.removeNode(parentId, id); });
+        node->setParentNode(nullptr);
+    } else {
+        act(QStringLiteral("%1.moveNode(%2, 0)").arg(name(parentId)).arg(last),
+            [id, parentId](ReferenceTree &reference) { reference.move(parentId, reference.row(id), 1, parentId, 0); });
+        parentNode->moveNode(last, 0);
     }
-    act(QStringLiteral("detach %1").arg(name(id)),
-        [id, parentId](ReferenceTree &reference) { reference.removeNode(parentId, id); });
-    node->setParentNode(nullptr);
 }
 
 // Every structural request from here is refused and changes nothing.

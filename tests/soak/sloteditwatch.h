@@ -17,8 +17,8 @@ class ReferenceTree;
 
 // Slots on the models' notifications that delete and edit what they are told
 // about, as application code does: the node whose value changed, the rows
-// that came in or moved, a parent left empty by a removal, the first row of
-// the list that a move out of the model is headed for. From the about-to
+// that came in or moved, a parent left empty by a removal, the rows of the
+// list that a move out of the model is headed for. From the about-to
 // notifications they try structural edits, which the library must refuse.
 // While armed for an operation, a slot acts at most once, when the choices
 // say so; what it did is replayed on the reference after the operation's own
@@ -34,18 +34,18 @@ public:
     // effect on the reference comes before the slots' effect.
     void setArmed(bool armed);
     // The node an armed move puts its nodes under; a removal slot may take
-    // rows out of it above the row they are headed for. Cleared with the arming.
+    // rows out of it or move them within it. Cleared with the arming.
     void setDestination(int destination);
     // Applies what the slots did to the reference; answers it as a log line.
     QString replay(ReferenceTree &reference);
 
 private:
-    bool takeTurn();
+    bool takeTurn(int percent = 25);
     void act(const QString &what, const std::function<void(ReferenceTree &)> &effect);
     void dataChanged(Pl::TreeModel *model, const QModelIndex &index);
     void rowArrived(Pl::TreeModel *model, const QModelIndex &parent, int row);
     void rowsRemoved(Pl::TreeModel *model, const QModelIndex &parent);
-    void takeOutFirstRow(int parentId);
+    void editDestination(int parentId);
     void aboutToChange(Pl::TreeModel *model, const QModelIndex &parent);
     QString name(int id) const;
 

@@ -531,6 +531,7 @@ void SoakWorld::opSetParentNode()
     const int subject = pickSubject();
     const int parent = pickDestination(subject);
     log(QStringLiteral("%1.setParentNode(%2)").arg(name(subject), name(parent)));
+    m_slotEdits->setDestination(parent);
     real(subject)->setParentNode(real(parent));
     m_reference.reparent(subject, parent);
 }
