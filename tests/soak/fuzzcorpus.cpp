@@ -1,6 +1,7 @@
 // Writes seed inputs for the fuzzer into a directory: for each kind of
-// operation the shortest seeded sequence that carries it out, and a few whole
-// sequences of the fuzzer's length.
+// operation the shortest seeded sequence that carries it out, one for each
+// way a slot edits a move's destination, and a few whole sequences of the
+// fuzzer's length.
 //
 //   fuzzcorpus DIRECTORY
 
@@ -13,6 +14,7 @@
 #include <QtCore/qfile.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -22,9 +24,11 @@ bool writeInput(const QDir &directory, const QString &name, const QByteArray &by
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The bytes of a seeded sequence up to the first operation of kind that was
-// carried out, or nothing when none was.
-QByteArray sequenceCarryingOut(int kind, quint64 seed)
+using Goal = std::function<bool(const SoakWorld &)>;
+
+// The bytes of a seeded sequence up to the first operation after which the
+// world reached goal, or nothing when it never did.
+QByteArray sequenceReaching(const Goal &goal, quint64 seed)
 {
     RecordingChoices choices(seed);
     SoakWorld world(choices, FuzzerSettings::limits());
@@ -34,10 +38,27 @@ QByteArray sequenceCarryingOut(int kind, quint64 seed)
     for (int done = 0; done < FuzzerSettings::maximumOperations; ++done) {
         if (!world.step())
             return {};
-        if (world.tally().carriedOut(kind) > 0)
+        if (goal(world))
             return choices.bytes();
     }
     return {};
+}
+
+// The shortest among the first 200 seeds; for a rare goal the first that
+// reaches it at all.
+bool writeShortest(const QDir &directory, const QString &name, const Goal &goal)
+{
+    QByteArray shortest;
+    for (quint64 seed = 1; seed <= 5000 && (seed <= 200 || shortest.isEmpty()); ++seed) {
+        const QByteArray bytes = sequenceReaching(goal, seed);
+        if (!bytes.isEmpty() && (shortest.isEmpty() || bytes.size() < shortest.size()))
+            shortest = bytes;
+    }
+    if (shortest.isEmpty() || !writeInput(directory, name, shortest)) {
+        std::fprintf(stderr, "fuzzcorpus: no input for %s\n", qPrintable(name));
+        return false;
+    }
+    return true;
 }
 
 QString fileName(const char *operation)
@@ -63,18 +84,15 @@ int main(int argc, char *argv[])
     const QList<const char *> &names = SoakWorld::operationNames();
     int missing = 0;
     for (int kind = 0; kind < names.size(); ++kind) {
-        QByteArray shortest;
-        // The shortest among the first 200 seeds; for a rare operation the
-        // first that has it at all.
-        for (quint64 seed = 1; seed <= 5000 && (seed <= 200 || shortest.isEmpty()); ++seed) {
-            const QByteArray bytes = sequenceCarryingOut(kind, seed);
-            if (!bytes.isEmpty() && (shortest.isEmpty() || bytes.size() < shortest.size()))
-                shortest = bytes;
-        }
-        if (shortest.isEmpty() || !writeInput(directory, fileName(names.at(kind)), shortest)) {
-            std::fprintf(stderr, "fuzzcorpus: no input for %s\n", names.at(kind));
-            ++missing;
-        }
+        const Goal carriedOut = [kind](const SoakWorld &world) { return world.tally().carriedOut(kind) > 0; };
+        missing += writeShortest(directory, fileName(names.at(kind)), carriedOut) ? 0 : 1;
+    }
+    // Slots that edit a move's destination: rare shapes in small forests.
+    const char *const destinationEdits[] = {"deletes", "detaches", "moves"};
+    for (int kind = 0; kind < 3; ++kind) {
+        const Goal edited = [kind](const SoakWorld &world) { return world.destinationSlotEdits(kind) > 0; };
+        const QString name = QStringLiteral("slot-%1-a-destination-row").arg(QLatin1String(destinationEdits[kind]));
+        missing += writeShortest(directory, name, edited) ? 0 : 1;
     }
     for (quint64 seed = 1; seed <= 8; ++seed) {
         RecordingChoices choices(seed * 7919);

@@ -145,6 +145,7 @@ void SlotEditWatch::editDestination(int parentId)
     const int id = m_directory.idOf(node);
     if (id < 0 || (reaction == 2 && last == 0))
         return;
+    ++m_destinationEdits[reaction];
     if (reaction == 0) {
         act(QStringLiteral("delete %1").arg(name(id)), [id](ReferenceTree &reference) { reference.destroy(id); });
         delete node;

@@ -918,6 +918,11 @@ int SoakWorld::chooseOp()
     return kind;
 }
 
+int SoakWorld::destinationSlotEdits(int kind) const
+{
+    return m_slotEdits->destinationEdits(SlotEditWatch::DestinationEdit(kind));
+}
+
 const QList<const char *> &SoakWorld::operationNames()
 {
     static const QList<const char *> names = {

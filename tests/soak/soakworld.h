@@ -54,6 +54,9 @@ public:
 
     QString failure() const { return m_failure; }
     const SoakTally &tally() const { return m_tally; }
+    // How often a slot of a move's removal has deleted (0), detached (1) or
+    // moved (2) a row of the move's destination.
+    int destinationSlotEdits(int kind) const;
     static const QList<const char *> &operationNames();
     const QStringList &operations() const { return m_log; }
     qint64 checks() const { return m_checks; }
