@@ -7,6 +7,7 @@
 
 #include "fuzzersettings.h"
 #include "recordingchoices.h"
+#include "sloteditwatch.h"
 #include "soakworld.h"
 
 #include <QtCore/qcoreapplication.h>
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -89,7 +91,8 @@ int main(int argc, char *argv[])
     }
     // Slots that edit a move's destination: rare shapes in small forests.
     const char *const destinationEdits[] = {"deletes", "detaches", "moves"};
-    for (int kind = 0; kind < 3; ++kind) {
+    static_assert(std::size(destinationEdits) == SlotEditWatch::DestinationEditKinds);
+    for (int kind = 0; kind < SlotEditWatch::DestinationEditKinds; ++kind) {
         const Goal edited = [kind](const SoakWorld &world) { return world.destinationSlotEdits(kind) > 0; };
         const QString name = QStringLiteral("slot-%1-a-destination-row").arg(QLatin1String(destinationEdits[kind]));
         missing += writeShortest(directory, name, edited) ? 0 : 1;

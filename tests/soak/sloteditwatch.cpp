@@ -103,7 +103,7 @@ void SlotEditWatch::rowArrived(TreeModel *model, const QModelIndex &parent, int 
     const int parentId = m_directory.idOf(parentNode);
     if (id < 0 || parentId < 0 || !takeTurn())
         return;
-    const quint32 reaction = m_choices.below(3);
+    const auto reaction = DestinationEdit(m_choices.below(DestinationEditKinds));
     if (reaction == 0) {
         act(QStringLiteral("delete %1").arg(name(id)), [id](ReferenceTree &reference) { reference.destroy(id); });
         delete node;
@@ -124,7 +124,8 @@ void SlotEditWatch::rowsRemoved(TreeModel *model, const QModelIndex &parent)
 {
     TreeNode *parentNode = model->node(parent);
     const int id = m_directory.idOf(parentNode);
-    // Edits of a move's destination are rare chances, so they come often.
+    // A move out of the model is a rare chance to edit its destination, so
+    // it is taken three times in four.
     if (id < 0 || !takeTurn(m_destination >= 0 ? 75 : 25))
         return;
     if (parentNode->childCount() == 0 && m_choices.chance(50)) {
@@ -135,21 +136,21 @@ void SlotEditWatch::rowsRemoved(TreeModel *model, const QModelIndex &parent)
     editDestination(m_destination);
 }
 
-// Takes the first row out, or brings the last one to the front.
+// Deletes or detaches the first row, or brings the last one to the front.
 void SlotEditWatch::editDestination(int parentId)
 {
     TreeNode *parentNode = m_directory.nodeOf(parentId);
     const qsizetype last = parentNode ? parentNode->childCount() - 1 : -1;
-    const quint32 reaction = m_choices.below(3);
-    TreeNode *node = parentNode ? parentNode->childNode(reaction == 2 ? last : 0) : nullptr;
+    const auto reaction = DestinationEdit(m_choices.below(DestinationEditKinds));
+    TreeNode *node = parentNode ? parentNode->childNode(reaction == MovedRow ? last : 0) : nullptr;
     const int id = m_directory.idOf(node);
-    if (id < 0 || (reaction == 2 && last == 0))
+    if (id < 0 || (reaction == MovedRow && last == 0))
         return;
     ++m_destinationEdits[reaction];
-    if (reaction == 0) {
+    if (reaction == DeletedRow) {
         act(QStringLiteral("delete %1").arg(name(id)), [id](ReferenceTree &reference) { reference.destroy(id); });
         delete node;
-    } else if (reaction == 1) {
+    } else if (reaction == DetachedRow) {
         act(QStringLiteral("detach %1").arg(name(id)),
             [id, parentId](ReferenceTree &reference) { reference.removeNode(parentId, id); });
         node->setParentNode(nullptr);

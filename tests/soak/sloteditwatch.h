@@ -38,9 +38,9 @@ public:
     void setDestination(int destination);
     // Applies what the slots did to the reference; answers it as a log line.
     QString replay(ReferenceTree &reference);
-    // How often a removal slot has edited a move's destination: deleted (0),
-    // detached (1) or moved (2) one of its rows.
-    enum DestinationEdit { DeletedRow, DetachedRow, MovedRow };
+    // How often a removal slot has edited a move's destination: deleted,
+    // detached or moved one of its rows.
+    enum DestinationEdit { DeletedRow, DetachedRow, MovedRow, DestinationEditKinds };
     int destinationEdits(DestinationEdit edit) const { return m_destinationEdits[edit]; }
 
 private:
@@ -58,7 +58,7 @@ private:
     bool m_armed = false;
     bool m_acted = false;
     int m_destination = -1;
-    int m_destinationEdits[3] = {};
+    int m_destinationEdits[DestinationEditKinds] = {};
     QStringList m_done;
     QList<std::function<void(ReferenceTree &)>> m_effects;
 };
