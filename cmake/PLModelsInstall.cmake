@@ -77,6 +77,8 @@ if(TARGET PLModelsEditing)
         "${PROJECT_SOURCE_DIR}/editing/treeinfo.h"
         "${PROJECT_SOURCE_DIR}/editing/treejsonreader.h"
         "${PROJECT_SOURCE_DIR}/editing/treejsonwriter.h"
+        "${PROJECT_SOURCE_DIR}/editing/treejsonasyncreader.h"
+        "${PROJECT_SOURCE_DIR}/editing/treejsonasyncwriter.h"
         "${PROJECT_BINARY_DIR}/editing/plmodelsediting_export.h"
         DESTINATION "${PLMODELS_INSTALL_INCLUDEDIR}"
     )

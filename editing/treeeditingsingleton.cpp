@@ -311,6 +311,80 @@ QJSValue TreeEditingSingleton::open(const QUrl &file, QObject *parent, int row, 
     return array(made);
 }
 
+// A job belongs to JavaScript, as any object made for a script, but lives
+// at least while it runs, whether a script refers to it or not.
+void TreeEditingSingleton::keepWhileRunning(QObject *job)
+{
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine) {
+        job->setParent(this);
+        return;
+    }
+    QJSEngine::setObjectOwnership(job, QJSEngine::JavaScriptOwnership);
+    m_running.insert(job, engine->newQObject(job));
+    const auto forget = [this, job](bool running) {
+        if (!running)
+            m_running.remove(job);
+    };
+    if (auto *reader = qobject_cast<TreeJsonAsyncReader *>(job))
+        connect(reader, &TreeJsonAsyncReader::runningChanged, this, forget);
+    else if (auto *writer = qobject_cast<TreeJsonAsyncWriter *>(job))
+        connect(writer, &TreeJsonAsyncWriter::runningChanged, this, forget);
+    connect(job, &QObject::destroyed, this, [this, job] { m_running.remove(job); });
+}
+
+/*!
+    \qmlmethod TreeJsonAsyncReader TreeEditing::openAsync(url file, object parent, int row, Component component)
+    Starts reading \a file as open() does, into \a parent at \a row with
+    instances of \a component when given, without blocking the window, and
+    returns the running read. The file is parsed on a worker thread and the
+    nodes are made in slices of a few milliseconds between frames; they go
+    into \a parent in one insertion at the end. The read reports its
+    progress, ends with \c finished() or \c failed(errorString), and
+    carries its own \c errorString; a read that fails or is canceled
+    leaves \a parent unchanged. The errorString property of TreeEditing is
+    left alone.
+
+    \qml
+    const reading = TreeEditing.openAsync(url, plan, -1, taskComponent)
+    reading.finished.connect(() => console.log(reading.nodes.length))
+    reading.failed.connect(error => console.warn(error))
+    reading.cancel()                      // parent stays as it was
+    \endqml
+*/
+TreeJsonAsyncReader *TreeEditingSingleton::openAsync(const QUrl &file, QObject *parent, int row,
+                                                     QQmlComponent *component)
+{
+    auto *reader = new TreeJsonAsyncReader;
+    keepWhileRunning(reader);
+    reader->setComponent(component);
+    reader->readFile(file.isLocalFile() ? file.toLocalFile() : file.toString(), parentNode(parent), row);
+    return reader;
+}
+
+/*!
+    \qmlmethod TreeJsonAsyncWriter TreeEditing::saveAsync(object source, url file)
+    Starts writing \a source (a model, or a node with its subtree) to
+    \a file as save() does, without blocking the window, and returns the
+    running save. The values are read in slices between frames; the text is
+    made and written on a worker thread, into a temporary file that replaces
+    \a file only once all of it is written. The save reports its progress,
+    ends with \c finished() or \c failed(errorString) and carries its own
+    \c errorString; one that fails or is canceled leaves \a file as it
+    was.
+*/
+TreeJsonAsyncWriter *TreeEditingSingleton::saveAsync(QObject *source, const QUrl &file)
+{
+    auto *writer = new TreeJsonAsyncWriter;
+    keepWhileRunning(writer);
+    const QString fileName = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    if (auto *model = qobject_cast<TreeModel *>(source))
+        writer->writeFile(model, fileName);
+    else
+        writer->writeFile(qobject_cast<TreeNode *>(source), fileName);
+    return writer;
+}
+
 /*!
     \qmlproperty string TreeEditing::errorString
     Why the last toJson(), fromJson(), save() or open() failed; empty after

@@ -12,6 +12,8 @@
 
 #include "plmodelsediting_export.h"
 #include "treeinfo.h"
+#include "treejsonasyncreader.h"
+#include "treejsonasyncwriter.h"
 
 #include <treemodel.h>
 #include <treenode.h>
@@ -59,6 +61,9 @@ public:
     Q_INVOKABLE bool save(QObject *source, const QUrl &file);
     Q_INVOKABLE QJSValue open(const QUrl &file, QObject *parent, int row = -1,
                               QQmlComponent *component = nullptr);
+    Q_INVOKABLE Pl::TreeJsonAsyncReader *openAsync(const QUrl &file, QObject *parent, int row = -1,
+                                                   QQmlComponent *component = nullptr);
+    Q_INVOKABLE Pl::TreeJsonAsyncWriter *saveAsync(QObject *source, const QUrl &file);
 
     QString errorString() const;
 
@@ -71,8 +76,12 @@ private:
     TreeNode *keep(TreeNode *node) const;
     QJSValue array(const QList<TreeNode *> &nodes) const;
     void setErrorString(const QString &message);
+    void keepWhileRunning(QObject *job);
 
     QString m_errorString;
+    // The asynchronous reads and saves that run, which the garbage
+    // collector must not take.
+    QHash<QObject *, QJSValue> m_running;
 };
 
 } // namespace Pl

@@ -265,7 +265,8 @@ TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &
     return node;
 }
 
-TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place)
+// One node with its values, without its children.
+TreeNode *TreeJsonReaderPrivate::makeOneNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place)
 {
     const QJsonObject values = object.value(valuesKey).toObject();
     TreeNode *node = instantiate(owner, values, place);
@@ -281,7 +282,20 @@ TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *ow
             return nullptr;
         }
     }
-    const QJsonArray children = object.value(childrenKey).toArray();
+    return node;
+}
+
+QJsonArray TreeJsonReaderPrivate::childObjects(const QJsonObject &object)
+{
+    return object.value(childrenKey).toArray();
+}
+
+TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place)
+{
+    TreeNode *node = makeOneNode(object, owner, place);
+    if (!node)
+        return nullptr;
+    const QJsonArray children = childObjects(object);
     for (qsizetype i = 0; i < children.size(); ++i) {
         TreeNode *child = makeNode(children.at(i).toObject(), node, TreeJsonPlace{&place, i});
         if (!child) {
@@ -293,6 +307,30 @@ TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *ow
     return node;
 }
 
+// Names the roles for a read into parent; false when parent is null.
+bool TreeJsonReaderPrivate::prepare(TreeNode *parent, const QByteArrayList &documentRoles)
+{
+    if (!parent)
+        return fail(QStringLiteral("no node to read into"));
+    TreeModel *model = TreeEditing::isRootNode(parent) ? parent->model() : nullptr;
+    adoptRoles = model && model->roles().isEmpty() && !documentRoles.isEmpty();
+    nameRoles(parent, documentRoles, adoptRoles);
+    return true;
+}
+
+// The made nodes go into parent in one insertion, the model taking the
+// document's role names first when it has none.
+void TreeJsonReaderPrivate::commit(const QList<TreeNode *> &made, TreeNode *parent, qsizetype row,
+                                   const QByteArrayList &documentRoles)
+{
+    if (adoptRoles)
+        parent->model()->setRoles(documentRoles);
+    if (made.isEmpty())
+        return;
+    parent->insertNodes(made, row);
+    TreeInfoPrivate::structureChanged();
+}
+
 QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNode *parent, qsizetype row)
 {
     errorString.clear();
@@ -302,15 +340,11 @@ QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNo
         return {};
     }
     QByteArrayList documentRoles;
-    if (!checkDocument(document, &documentRoles))
+    if (!checkDocument(document, &documentRoles) || !prepare(parent, documentRoles))
         return {};
 
-    TreeModel *model = TreeEditing::isRootNode(parent) ? parent->model() : nullptr;
-    const bool adoptRoles = model && model->roles().isEmpty() && !documentRoles.isEmpty();
-    nameRoles(parent, documentRoles, adoptRoles);
-
     QList<TreeNode *> made;
-    const QJsonArray nodes = document.toObject().value(nodesKey).toArray();
+    const QJsonArray nodes = topObjects(document);
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         TreeNode *node = makeNode(nodes.at(i).toObject(), parent, TreeJsonPlace{nullptr, i});
         if (!node) {
@@ -319,13 +353,40 @@ QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNo
         }
         made.append(node);
     }
-    if (adoptRoles)
-        model->setRoles(documentRoles);
-    if (made.isEmpty())
-        return made;
-    parent->insertNodes(made, row);
-    TreeInfoPrivate::structureChanged();
+    commit(made, parent, row, documentRoles);
     return made;
+}
+
+QJsonArray TreeJsonReaderPrivate::topObjects(const QJsonValue &document)
+{
+    return document.toObject().value(nodesKey).toArray();
+}
+
+// The text as a document, refused when larger than the limit or no JSON.
+bool TreeJsonReaderPrivate::parse(const QByteArray &json, QJsonValue *document)
+{
+    if (json.size() > maximumSize)
+        return fail(QStringLiteral("the text is larger than %1 bytes").arg(maximumSize));
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return fail(QStringLiteral("no JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
+    if (!parsed.isObject())
+        return fail(QStringLiteral("the document is no JSON object"));
+    *document = parsed.object();
+    return true;
+}
+
+// The file's bytes, refused when it is larger than the limit.
+bool TreeJsonReaderPrivate::readBytes(const QString &fileName, QByteArray *json)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+    *json = file.read(maximumSize + 1);
+    if (json->size() > maximumSize)
+        return fail(QStringLiteral("%1: larger than %2 bytes").arg(fileName).arg(maximumSize));
+    return true;
 }
 
 /*!
@@ -408,17 +469,10 @@ QList<TreeNode *> TreeJsonReader::read(const QJsonValue &document, TreeNode *par
 QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *parent, qsizetype row)
 {
     d_record->errorString.clear();
-    if (json.size() > d_record->maximumSize) {
-        d_record->fail(QStringLiteral("the text is larger than %1 bytes").arg(d_record->maximumSize));
+    QJsonValue document;
+    if (!d_record->parse(json, &document))
         return {};
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError) {
-        d_record->fail(QStringLiteral("no JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
-        return {};
-    }
-    return read(document, parent, row);
+    return d_record->read(document, parent, row);
 }
 
 /*!
@@ -429,16 +483,9 @@ QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *par
 QList<TreeNode *> TreeJsonReader::readFile(const QString &fileName, TreeNode *parent, qsizetype row)
 {
     d_record->errorString.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        d_record->fail(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+    QByteArray json;
+    if (!d_record->readBytes(fileName, &json))
         return {};
-    }
-    const QByteArray json = file.read(d_record->maximumSize + 1);
-    if (json.size() > d_record->maximumSize) {
-        d_record->fail(QStringLiteral("%1: larger than %2 bytes").arg(fileName).arg(d_record->maximumSize));
-        return {};
-    }
     const QList<TreeNode *> made = readData(json, parent, row);
     if (hasError())
         d_record->errorString.prepend(fileName + QStringLiteral(": "));

@@ -15,6 +15,7 @@
 
 #include <QtCore/qbytearraylist.h>
 #include <QtCore/qhash.h>
+#include <QtCore/qjsonarray.h>
 #include <QtCore/qjsonobject.h>
 #include <QtCore/qmetaobject.h>
 #include <QtCore/qpointer.h>
@@ -28,6 +29,8 @@ class TreeJsonReaderPrivate
 public:
     QList<TreeNode *> read(const QJsonValue &document, TreeNode *parent, qsizetype row);
     bool fail(const QString &message);
+    bool readBytes(const QString &fileName, QByteArray *json);
+    bool parse(const QByteArray &json, QJsonValue *document);
 
     // First the whole document is checked, without making anything; then
     // the nodes are made as a detached tree, which goes into the target in
@@ -35,6 +38,11 @@ public:
     bool checkDocument(const QJsonValue &document, QByteArrayList *roles);
     bool checkNode(const QJsonValue &node, int depth, const TreeJsonPlace &place);
     void nameRoles(TreeNode *parent, const QByteArrayList &documentRoles, bool adopt);
+    bool prepare(TreeNode *parent, const QByteArrayList &documentRoles);
+    void commit(const QList<TreeNode *> &made, TreeNode *parent, qsizetype row, const QByteArrayList &documentRoles);
+    static QJsonArray topObjects(const QJsonValue &document);
+    static QJsonArray childObjects(const QJsonObject &object);
+    TreeNode *makeOneNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place);
     TreeNode *makeNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place);
     TreeNode *instantiate(QObject *owner, const QJsonObject &values, const TreeJsonPlace &place);
     bool convertForProperty(const QMetaProperty &property, const QJsonValue &json, QVariant *value,
@@ -51,6 +59,7 @@ public:
     // nodes counted so far.
     QHash<QString, int> roleNumbers;
     qsizetype nodeCount = 0;
+    bool adoptRoles = false;
 };
 
 } // namespace Pl

@@ -17,13 +17,45 @@ void TreeJsonWriterPrivate::reset()
     warnings.clear();
 }
 
-QJsonDocument TreeJsonWriterPrivate::document(const QByteArrayList &roles, const QList<TreeNode *> &nodes)
+// Starts a write of the trees of nodes: the roles they are written under.
+void TreeJsonWriterPrivate::begin(const QList<TreeNode *> &nodes)
 {
     reset();
     roleNames = TreeJsonValues::roleNamesFor(nodes.isEmpty() ? nullptr : nodes.constFirst());
     roleOrder = roleNames.keys();
     std::sort(roleOrder.begin(), roleOrder.end());
+}
 
+QJsonDocument TreeJsonWriterPrivate::assemble(const QByteArrayList &roles, const QJsonArray &nodes)
+{
+    QJsonArray roleList;
+    for (const QByteArray &role : roles)
+        roleList.append(QString::fromUtf8(role));
+    QJsonObject top;
+    top.insert(QStringLiteral("roles"), roleList);
+    top.insert(QStringLiteral("nodes"), nodes);
+    return QJsonDocument(top);
+}
+
+void TreeJsonWriterPrivate::finishNode(QJsonObject *object, const QJsonObject &values, const QJsonArray &children)
+{
+    if (!values.isEmpty())
+        object->insert(QStringLiteral("values"), values);
+    if (!children.isEmpty())
+        object->insert(QStringLiteral("children"), children);
+}
+
+bool TreeJsonWriterPrivate::tooDeep(int depth, const TreeJsonPlace &place)
+{
+    if (depth <= maximumDepth)
+        return false;
+    errorString = QStringLiteral("%1: the tree is deeper than %2 levels").arg(place.toString()).arg(maximumDepth);
+    return true;
+}
+
+QJsonDocument TreeJsonWriterPrivate::document(const QByteArrayList &roles, const QList<TreeNode *> &nodes)
+{
+    begin(nodes);
     QJsonArray written;
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         QJsonObject object;
@@ -31,28 +63,16 @@ QJsonDocument TreeJsonWriterPrivate::document(const QByteArrayList &roles, const
             return {};
         written.append(object);
     }
-    QJsonArray roleList;
-    for (const QByteArray &role : roles)
-        roleList.append(QString::fromUtf8(role));
-    QJsonObject top;
-    top.insert(QStringLiteral("roles"), roleList);
-    top.insert(QStringLiteral("nodes"), written);
-    return QJsonDocument(top);
+    return assemble(roles, written);
 }
 
 bool TreeJsonWriterPrivate::writeNode(const TreeNode *node, int depth, const TreeJsonPlace &place,
                                       QJsonObject *object)
 {
-    if (depth > maximumDepth) {
-        errorString = QStringLiteral("%1: the tree is deeper than %2 levels").arg(place.toString()).arg(maximumDepth);
+    if (tooDeep(depth, place))
         return false;
-    }
     const QJsonObject nodeValues = values(node, place);
-    if (!nodeValues.isEmpty())
-        object->insert(QStringLiteral("values"), nodeValues);
     const QList<TreeNode *> children = node->childNodes();
-    if (children.isEmpty())
-        return true;
     QJsonArray written;
     for (qsizetype i = 0; i < children.size(); ++i) {
         QJsonObject child;
@@ -60,7 +80,7 @@ bool TreeJsonWriterPrivate::writeNode(const TreeNode *node, int depth, const Tre
             return false;
         written.append(child);
     }
-    object->insert(QStringLiteral("children"), written);
+    finishNode(object, nodeValues, written);
     return true;
 }
 

@@ -22,6 +22,10 @@ class TreeJsonWriterPrivate
 {
 public:
     void reset();
+    void begin(const QList<TreeNode *> &nodes);
+    static QJsonDocument assemble(const QByteArrayList &roles, const QJsonArray &nodes);
+    static void finishNode(QJsonObject *object, const QJsonObject &values, const QJsonArray &children);
+    bool tooDeep(int depth, const TreeJsonPlace &place);
     QJsonDocument document(const QByteArrayList &roles, const QList<TreeNode *> &nodes);
     bool writeNode(const TreeNode *node, int depth, const TreeJsonPlace &place, QJsonObject *object);
     QJsonObject values(const TreeNode *node, const TreeJsonPlace &place);
