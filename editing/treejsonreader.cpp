@@ -293,6 +293,39 @@ TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *ow
     return node;
 }
 
+/*
+    What the file holds, checked against the limit by its size before
+    anything is read, so that memory is never sized by the limit. A device
+    without a size is read in blocks until it ends or passes the limit.
+*/
+bool TreeJsonReaderPrivate::readWholeFile(const QString &fileName, QByteArray *json)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const auto tooLarge = [this] { return fail(QStringLiteral("larger than %1 bytes").arg(maximumSize)); };
+    if (file.size() > maximumSize)
+        return tooLarge();
+    if (!file.isSequential() && file.size() > 0) {
+        *json = file.readAll();
+    } else {
+        constexpr qint64 blockSize = 64 * 1024;
+        char block[blockSize];
+        qint64 got = 0;
+        while ((got = file.read(block, blockSize)) > 0) {
+            if (got > maximumSize - json->size())
+                return tooLarge();
+            json->append(block, got);
+        }
+    }
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    // The file may have grown since its size was asked.
+    if (json->size() > maximumSize)
+        return tooLarge();
+    return true;
+}
+
 QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNode *parent, qsizetype row)
 {
     errorString.clear();
@@ -423,20 +456,17 @@ QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *par
 
 /*!
     Reads the file \a fileName as readData() does, into \a parent's children
-    at \a row. The file is read only up to maximumSize(); a larger one is
-    refused.
+    at \a row. \a fileName is a path, or a resource path such as
+    \c{:/plans/plan.json}. A file larger than maximumSize() is refused
+    without being read; one that does not tell its size (a pipe) is read up
+    to the limit.
 */
 QList<TreeNode *> TreeJsonReader::readFile(const QString &fileName, TreeNode *parent, qsizetype row)
 {
     d_record->errorString.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        d_record->fail(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
-        return {};
-    }
-    const QByteArray json = file.read(d_record->maximumSize + 1);
-    if (json.size() > d_record->maximumSize) {
-        d_record->fail(QStringLiteral("%1: larger than %2 bytes").arg(fileName).arg(d_record->maximumSize));
+    QByteArray json;
+    if (!d_record->readWholeFile(fileName, &json)) {
+        d_record->errorString.prepend(fileName + QStringLiteral(": "));
         return {};
     }
     const QList<TreeNode *> made = readData(json, parent, row);

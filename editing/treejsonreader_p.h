@@ -28,6 +28,7 @@ class TreeJsonReaderPrivate
 public:
     QList<TreeNode *> read(const QJsonValue &document, TreeNode *parent, qsizetype row);
     bool fail(const QString &message);
+    bool readWholeFile(const QString &fileName, QByteArray *json);
 
     // First the whole document is checked, without making anything; then
     // the nodes are made as a detached tree, which goes into the target in

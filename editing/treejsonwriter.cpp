@@ -85,21 +85,43 @@ QJsonObject TreeJsonWriterPrivate::values(const TreeNode *node, const TreeJsonPl
     return object;
 }
 
+/*
+    The document goes to a temporary file beside the target, which takes the
+    target's place only once every byte of it is written and flushed: a full
+    disk, a file size limit or a lost permission leave the old file as it
+    was, and the temporary one is removed.
+*/
 bool TreeJsonWriterPrivate::saveFile(const QJsonDocument &document, const QString &fileName)
 {
     if (document.isNull())
         return false;
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        errorString = QStringLiteral("%1: %2").arg(fileName, file.errorString());
-        return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return failToSave(fileName, file.errorString());
+    const QByteArray text = document.toJson(QJsonDocument::Indented);
+    // A write that stops short tells no reason; the next one does (a full
+    // disk, a file size limit).
+    qint64 written = 0;
+    while (written < text.size()) {
+        const qint64 got = file.write(text.constData() + written, text.size() - written);
+        if (got <= 0)
+            break;
+        written += got;
     }
-    file.write(document.toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        errorString = QStringLiteral("%1: %2").arg(fileName, file.errorString());
-        return false;
+    if (written != text.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failToSave(fileName, QStringLiteral("%1 of %2 bytes written: %3").arg(written).arg(text.size()).arg(reason));
     }
+    if (!file.commit())
+        return failToSave(fileName, file.errorString());
     return true;
+}
+
+bool TreeJsonWriterPrivate::failToSave(const QString &fileName, const QString &reason)
+{
+    errorString = QStringLiteral("%1: not saved, the file is unchanged: %2").arg(fileName, reason);
+    return false;
 }
 
 /*!
@@ -192,8 +214,13 @@ QJsonObject TreeJsonWriter::nodeObject(const TreeNode *node)
 }
 
 /*!
-    Writes \a model to the file \a fileName, replacing it only once the
-    whole document is written, and answers whether that succeeded.
+    Writes \a model to the file \a fileName and answers whether that
+    succeeded. The document goes to a temporary file beside \a fileName,
+    which replaces it only once every byte is written. When anything fails
+    (a full disk, a file size limit, no permission, a tree too deep to
+    write) the function returns false, \a fileName keeps the bytes it had
+    (or stays absent), and errorString() says why, starting with the file
+    name.
 */
 bool TreeJsonWriter::writeFile(const TreeModel *model, const QString &fileName)
 {
