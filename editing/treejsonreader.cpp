@@ -1,5 +1,6 @@
 #include "treejsonreader.h"
 #include "treejsonreader_p.h"
+#include "treejsonduplicatekeys_p.h"
 #include "editinglogging_p.h"
 #include "treeediting.h"
 #include "treeinfo_p.h"
@@ -21,6 +22,7 @@ static const QString rolesKey = QStringLiteral("roles");
 static const QString nodesKey = QStringLiteral("nodes");
 static const QString valuesKey = QStringLiteral("values");
 static const QString childrenKey = QStringLiteral("children");
+static const QString formatKey = QStringLiteral("format");
 
 bool TreeJsonReaderPrivate::fail(const QString &message)
 {
@@ -34,9 +36,11 @@ bool TreeJsonReaderPrivate::checkDocument(const QJsonValue &document, QByteArray
         return fail(QStringLiteral("the document is %1, not an object").arg(TreeJsonValues::typeName(document)));
     const QJsonObject top = document.toObject();
     for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
-        if (it.key() != rolesKey && it.key() != nodesKey)
+        if (it.key() != rolesKey && it.key() != nodesKey && it.key() != formatKey)
             return fail(QStringLiteral("the document has an unknown key \"%1\"").arg(it.key()));
     }
+    if (!checkFormat(top.value(formatKey)))
+        return false;
     const QJsonValue roleList = top.value(rolesKey);
     if (!roleList.isUndefined()) {
         if (!roleList.isArray())
@@ -55,6 +59,25 @@ bool TreeJsonReaderPrivate::checkDocument(const QJsonValue &document, QByteArray
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (!checkNode(list.at(i), 1, TreeJsonPlace{nullptr, i}))
             return false;
+    }
+    return true;
+}
+
+// A document without a version is of the first one, which is all that
+// came before the key.
+bool TreeJsonReaderPrivate::checkFormat(const QJsonValue &format)
+{
+    if (format.isUndefined())
+        return true;
+    const double version = format.toDouble();
+    if (!format.isDouble() || !std::isfinite(version) || std::floor(version) != version || version < 1) {
+        return fail(QStringLiteral("\"format\" is %1, not a version number (a whole number from 1 on)")
+                            .arg(format.isDouble() ? QString::number(version) : TreeJsonValues::typeName(format)));
+    }
+    if (version > TreeJsonValues::formatVersion) {
+        return fail(QStringLiteral("the document has format version %1, newer than version %2, the newest "
+                                   "this reader knows; it needs a newer version of the library")
+                            .arg(QString::number(version)).arg(TreeJsonValues::formatVersion));
     }
     return true;
 }
@@ -356,9 +379,38 @@ QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNo
         model->setRoles(documentRoles);
     if (made.isEmpty())
         return made;
-    parent->insertNodes(made, row);
+    if (!insertMade(parent, row, &made)) {
+        if (adoptRoles)
+            model->setRoles({});
+        return {};
+    }
     TreeInfoPrivate::structureChanged();
     return made;
+}
+
+/*
+    The core refuses an insertion while the target's model announces a
+    change (a slot of rowsAboutToBeRemoved() that reads a document, for
+    instance), and the slots of the insertion's own announcement may delete
+    nodes on their way in: only the nodes that stand in a tree afterwards
+    are handed back, and a refused read leaves none of the made nodes
+    behind.
+*/
+bool TreeJsonReaderPrivate::insertMade(TreeNode *parent, qsizetype row, QList<TreeNode *> *made)
+{
+    const QList<QPointer<TreeNode>> guarded(made->cbegin(), made->cend());
+    parent->insertNodes(*made, row);
+    made->clear();
+    for (TreeNode *node : guarded) {
+        if (node && node->parentNode())
+            made->append(node);
+    }
+    if (!made->isEmpty())
+        return true;
+    for (const QPointer<TreeNode> &node : guarded)
+        delete node.data();
+    return fail(QStringLiteral("the nodes could not be inserted: the target's model is announcing a change, "
+                               "or the target was deleted meanwhile"));
 }
 
 /*!
@@ -449,6 +501,11 @@ QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *par
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
         d_record->fail(QStringLiteral("no JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
+        return {};
+    }
+    const QString duplicate = TreeJsonDuplicateKeys::find(json);
+    if (!duplicate.isEmpty()) {
+        d_record->fail(QStringLiteral("%1: the key is given twice in one object").arg(duplicate));
         return {};
     }
     return read(document, parent, row);

@@ -35,6 +35,7 @@ QJsonDocument TreeJsonWriterPrivate::document(const QByteArrayList &roles, const
     for (const QByteArray &role : roles)
         roleList.append(QString::fromUtf8(role));
     QJsonObject top;
+    top.insert(QStringLiteral("format"), TreeJsonValues::formatVersion);
     top.insert(QStringLiteral("roles"), roleList);
     top.insert(QStringLiteral("nodes"), written);
     return QJsonDocument(top);
