@@ -255,10 +255,11 @@ int TreeEditingSingleton::viewRow(QObject *view, const TreeNode *node)
 
     Qt Quick's TreeView (Qt 6.4 to 6.11 at least) misplaces rows that are
     moved into a node it shows expanded but empty: they appear above their
-    new parent. A node is left so after its last children were removed or
-    moved out, also within an assignment such as \c{node.childNodes = [a, b]},
-    which detaches the children before it appends. Edits that move rows into
-    such a node go through this function:
+    new parent. A node is left so after its last children were removed, also
+    within an assignment such as \c{node.childNodes = [a, b]}, which detaches
+    the children before it appends. (Moving them out to another node
+    collapses it instead.) Edits that move rows into such a node go through
+    this function:
 
     \qml
     TreeEditing.editInView(view, target, () => TreeEditing.move(task, target))

@@ -424,9 +424,14 @@ bool TreeJsonReaderPrivate::insertMade(TreeNode *parent, qsizetype row, QList<Tr
     announced as one block of rows; what fails leaves the target as it was,
     and errorString() names the place in the document and the reason.
     Documents come from anywhere, so the reader refuses: text that is no
-    JSON, keys and types other than those TreeJsonWriter writes, nodes nested
-    deeper than maximumDepth(), more nodes than maximumNodeCount(), text and
-    files larger than maximumSize(), values nested deeper than 32 levels.
+    JSON, keys and types other than those TreeJsonWriter writes, a key given
+    twice in one object, a \c format version newer than 1 (a document
+    without one is of version 1), nodes nested deeper than maximumDepth(),
+    more nodes than maximumNodeCount(), text and files larger than
+    maximumSize(), values nested deeper than 32 levels. A read made while
+    the target's model announces a change (from a slot of its
+    rowsAboutToBeRemoved() signal, for instance) cannot insert and is
+    refused too, leaving none of the nodes it made.
 
     Nodes are plain TreeNode objects, or instances of component() when one
     is set. Each node's QObject parent is its parent in the tree, and that of
@@ -465,7 +470,8 @@ TreeJsonReader::~TreeJsonReader()
     Reads \a document, inserts its nodes into \a parent's children at
     \a row (the end by default; a model's root node for top-level rows) and
     returns them; returns an empty list, leaving \a parent unchanged, when
-    the document is refused.
+    the document is refused. A QJsonDocument keeps only the last of keys
+    that its text gave twice; readData() and readFile() refuse such text.
 */
 QList<TreeNode *> TreeJsonReader::read(const QJsonDocument &document, TreeNode *parent, qsizetype row)
 {

@@ -95,7 +95,7 @@ QJsonObject TreeJsonWriterPrivate::values(const TreeNode *node, const TreeJsonPl
 bool TreeJsonWriterPrivate::saveFile(const QJsonDocument &document, const QString &fileName)
 {
     if (document.isNull())
-        return false;
+        return failToSave(fileName, errorString.isEmpty() ? QStringLiteral("nothing to write") : errorString);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return failToSave(fileName, file.errorString());
@@ -130,12 +130,14 @@ bool TreeJsonWriterPrivate::failToSave(const QString &fileName, const QString &r
     \inmodule PLModelsEditing
     \brief The TreeJsonWriter class writes a model or a subtree to JSON.
 
-    A document is an object with two keys: \c roles, the model's custom role
-    names (TreeModel::roles()), and \c nodes, the nodes written, each an
-    object with \c values and \c children:
+    A document is an object with three keys: \c format, the version of the
+    document format (1), \c roles, the model's custom role names
+    (TreeModel::roles()), and \c nodes, the nodes written, each an object
+    with \c values and \c children:
 
     \badcode
     {
+        "format": 1,
         "roles": ["done", "priority"],
         "nodes": [
             { "values": { "display": "Prepare", "done": true, "priority": "normal" },
@@ -152,7 +154,9 @@ bool TreeJsonWriterPrivate::failToSave(const QString &fileName, const QString &r
 
     JSON holds strings, numbers, booleans, null, and lists and maps of them;
     TreeJsonReader reads them back equal (string lists come back as lists,
-    hashes as maps, whole numbers as \c int or \c qlonglong). Any other value
+    hashes as maps, whole numbers as \c int or \c qlonglong). A QUrl is
+    written as its encoded text, which a property of type QUrl reads back as
+    a url. Any other value
     (a colour, a date, a byte array, a number that is not finite or lies
     beyond the 64-bit range) is left out with a warning, listed by
     warnings() and sent through the logging category
@@ -160,6 +164,9 @@ bool TreeJsonWriterPrivate::failToSave(const QString &fileName, const QString &r
 
     A tree deeper than maximumDepth() is not written: the result is a null
     document and errorString() says why.
+
+    The file docs/format.md of the sources describes the document key by
+    key, for programs that write or read it.
 
     \sa TreeJsonReader
 */

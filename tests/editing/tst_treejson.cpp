@@ -484,6 +484,19 @@ void tst_TreeJson::files()
     QVERIFY(writer.writeFile(model.model(), fileName));
     QVERIFY(!writer.writeFile(model.model(), dir.filePath(QStringLiteral("missing/plan.json"))));
     QVERIFY(writer.errorString().contains(QStringLiteral("missing/plan.json")));
+    // A tree too deep to write leaves the file as it was.
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    writer.setMaximumDepth(1);
+    QVERIFY(!writer.writeFile(model.model(), fileName));
+    QVERIFY2(writer.errorString().startsWith(fileName + QStringLiteral(": not saved, the file is unchanged: nodes[0]")),
+             qPrintable(writer.errorString()));
+    QVERIFY(writer.errorString().endsWith(QStringLiteral("the tree is deeper than 1 levels")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), saved);
+    writer.setMaximumDepth(400);
 
     WatchedTreeModel copy(QStringLiteral("Z"));
     TreeJsonReader reader;
