@@ -4,6 +4,8 @@
 #include "treejsonduplicatekeys_p.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -96,6 +98,18 @@ std::string unescape(std::string_view raw)
     return out;
 }
 
+// The characters the walk stops at; it skips everything else.
+bool isStructural(char c)
+{
+    static constexpr auto table = [] {
+        std::array<bool, 256> structural{};
+        for (unsigned char c : std::string_view("{}[],\""))
+            structural[c] = true;
+        return structural;
+    }();
+    return table[static_cast<unsigned char>(c)];
+}
+
 class Walk
 {
 public:
@@ -123,14 +137,26 @@ private:
 };
 
 // The raw text of the string that starts at m_at, which is left after it.
+// A quote ends the string unless an odd number of backslashes precede it.
 std::string_view Walk::readString()
 {
     const char *start = ++m_at;
-    while (m_at < m_end && *m_at != '"')
-        m_at += *m_at == '\\' ? 2 : 1;
-    const std::string_view raw(start, size_t(qMin(m_at, m_end) - start));
-    ++m_at;
-    return raw;
+    const char *quote = start;
+    for (;;) {
+        quote = static_cast<const char *>(std::memchr(quote, '"', size_t(m_end - quote)));
+        if (!quote) {
+            quote = m_end;
+            break;
+        }
+        const char *before = quote;
+        while (before > start && before[-1] == '\\')
+            --before;
+        if ((quote - before) % 2 == 0)
+            break;
+        ++quote;
+    }
+    m_at = quote < m_end ? quote + 1 : m_end;
+    return std::string_view(start, size_t(quote - start));
 }
 
 void Walk::open(bool isObject)
@@ -220,6 +246,8 @@ QString Walk::run()
         default:
             // White space, colons, numbers, true, false and null.
             ++m_at;
+            while (m_at < m_end && !isStructural(*m_at))
+                ++m_at;
             break;
         }
     }
