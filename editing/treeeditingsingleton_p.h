@@ -82,8 +82,6 @@ private:
     static TreeNode *parentNode(QObject *parent);
     static bool refusedAsParent(const char *function, QObject *parent);
     void configure(TreeJsonReader *reader, QQmlComponent *component) const;
-    static bool isTreeView(const QObject *view);
-    static int viewRow(QObject *view, const TreeNode *node);
     TreeNode *keep(TreeNode *node) const;
     QJSValue array(const QList<TreeNode *> &nodes) const;
     void setErrorString(const QString &message);

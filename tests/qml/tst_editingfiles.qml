@@ -254,12 +254,6 @@ TestCase {
               warning: /TreeEditing::descendants: refused a \S+, which is neither/ },
             { tag: "insert under an Item", call: scene => TreeEditing.insert(scene.linkComponent.createObject(scene), scene),
               result: false, warning: /TreeEditing::insert: refused a \S+, which is neither/ },
-            { tag: "editInView(an Item)", call: scene => TreeEditing.editInView(scene, null, () => 42), result: 42,
-              warning: /TreeEditing::editInView: a \S+ is no TreeView; the edit is made without collapsing a row/ },
-            { tag: "editInView of 42", call: scene => TreeEditing.editInView(null, null, 42), result: undefined,
-              warning: "TreeEditing::editInView: refused an edit that is no function; nothing is done" },
-            { tag: "editInView of undefined", call: scene => TreeEditing.editInView(null, null, undefined),
-              result: undefined, warning: "TreeEditing::editInView: refused an edit that is no function; nothing is done" },
         ]
     }
 
