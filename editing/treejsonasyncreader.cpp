@@ -73,6 +73,13 @@ bool TreeJsonAsyncReaderPrivate::start(TreeNode *parent, qsizetype newRow, Load 
     return true;
 }
 
+bool TreeJsonAsyncReaderPrivate::refuse(TreeNode *parent, const QString &message)
+{
+    return start(parent, -1, [message](TreeJsonReaderPrivate *checker, QJsonValue *, QString *) {
+        return checker->fail(message);
+    });
+}
+
 void TreeJsonAsyncReaderPrivate::checked(const QJsonValue &loaded, const QByteArrayList &roles, qsizetype count)
 {
     Q_ASSERT(running);
@@ -80,8 +87,7 @@ void TreeJsonAsyncReaderPrivate::checked(const QJsonValue &loaded, const QByteAr
     maker->errorString.clear();
     if (!target)
         return fail(QStringLiteral("the node to read into was deleted"));
-    if (!maker->prepare(target, roles))
-        return fail(maker->errorString);
+    maker->prepare(target, roles);
     document = loaded;
     documentRoles = roles;
     targetRoleNames = TreeJsonValues::roleNamesFor(target);
@@ -158,10 +164,14 @@ void TreeJsonAsyncReaderPrivate::commit()
     }
     for (TreeNode *node : std::as_const(list))
         node->setParent(target);
-    reader.d_func()->commit(list, target, row, documentRoles);
-    if (!list.isEmpty() && list.constFirst()->parentNode() != target)
-        return fail(QStringLiteral("the node read into refused the nodes"));
     made.clear();
+    TreeJsonReaderPrivate *maker = reader.d_func();
+    // The slots of the insertion may not cancel it.
+    committing = true;
+    const bool inserted = maker->commit(&list, target, row, documentRoles);
+    committing = false;
+    if (!inserted)
+        return fail(errorPrefix + maker->errorString);
     document = QJsonValue();
     nodes = list;
     worker.abandon(true);
@@ -332,8 +342,10 @@ bool TreeJsonAsyncReader::readFile(const QString &fileName, TreeNode *parent, qs
 {
     return d_record->start(parent, row, [fileName](TreeJsonReaderPrivate *checker, QJsonValue *document, QString *prefix) {
         QByteArray json;
-        if (!checker->readBytes(fileName, &json))
+        if (!checker->readWholeFile(fileName, &json)) {
+            checker->errorString.prepend(fileName + QStringLiteral(": "));
             return false;
+        }
         // What goes wrong from here on is told of the file's content.
         *prefix = fileName + QStringLiteral(": ");
         return checker->parse(json, document);
@@ -358,7 +370,7 @@ bool TreeJsonAsyncReader::readData(const QByteArray &json, TreeNode *parent, qsi
 */
 void TreeJsonAsyncReader::cancel()
 {
-    if (d_record->running)
+    if (d_record->running && !d_record->committing)
         d_record->fail(QStringLiteral("the read was canceled"));
 }
 

@@ -40,6 +40,8 @@ public:
     // Load fills in the document and the prefix of the messages about it.
     using Load = std::function<bool(TreeJsonReaderPrivate *checker, QJsonValue *document, QString *prefix)>;
     bool start(TreeNode *parent, qsizetype row, Load load);
+    // Starts a read that fails with message, as every failure is told.
+    bool refuse(TreeNode *parent, const QString &message);
     void checked(const QJsonValue &document, const QByteArrayList &roles, qsizetype nodeCount);
     void buildSlice();
     bool buildStep();
@@ -83,6 +85,7 @@ public:
     QList<TreeNode *> nodes;
     qreal progress = 0;
     bool running = false;
+    bool committing = false;
     QString errorString;
 };
 

@@ -37,6 +37,7 @@ bool TreeJsonAsyncWriterPrivate::start(TreeNode *sourceNode, const QList<TreeNod
     }
     source = sourceNode;
     hadSource = sourceNode;
+    refusal.clear();
     tops.clear();
     for (TreeNode *node : nodes)
         tops.append(node);
@@ -121,8 +122,12 @@ void TreeJsonAsyncWriterPrivate::walkSlice()
 // Fails the save when its tree is gone or has changed shape.
 bool TreeJsonAsyncWriterPrivate::treeIsWhole()
 {
-    if (!source)
-        fail(hadSource ? QStringLiteral("the tree being saved was deleted") : QStringLiteral("nothing to write"));
+    if (!source && hadSource)
+        fail(QStringLiteral("the tree being saved was deleted"));
+    else if (!source && refusal.isEmpty())
+        fail(QStringLiteral("nothing to write"));
+    else if (!source)
+        end(refusal);
     else if (changed)
         fail(QStringLiteral("the tree changed during the save"));
     return running;
@@ -180,50 +185,35 @@ void TreeJsonAsyncWriterPrivate::save()
     worker.start([this, document, file = fileName](const auto &channel) {
         const QByteArray text = document.toJson(QJsonDocument::Indented);
         channel->post(channel, [this] { setProgress(textProgress); });
-        const QString error = saveText(text, file, channel, [this, &channel](qreal part) {
+        TreeJsonWriterPrivate saver;
+        TreeJsonWriterPrivate::SaveHooks hooks;
+        hooks.written = [this, &channel](qint64 written, qint64 total) {
+            const qreal part = qreal(written) / qreal(total);
             channel->post(channel, [this, part] { setProgress(textProgress + (1 - textProgress) * part); });
-        });
-        channel->post(channel, [this, error] {
-            if (error.isEmpty())
+            return !channel->isAbandoned();
+        };
+        hooks.mayCommit = [&channel, &saver](QSaveFile *file) {
+#ifdef Q_OS_UNIX
+            // On the disk before the commit, which cannot be canceled and
+            // is short so.
+            if (::fsync(file->handle()) != 0) {
+                saver.errorString = qt_error_string(errno);
+                return false;
+            }
+#else
+            Q_UNUSED(file);
+#endif
+            return channel->beginCommit();
+        };
+        const bool saved = saver.saveText(text, file, &hooks);
+        channel->post(channel, [this, saved, error = saver.errorString] {
+            if (saved)
                 finish();
             else
-                fail(error);
+                end(error);
         });
     });
     setProgress(walkedProgress);
-}
-
-// Answers an empty string once the file holds text, or why it could not be
-// written; an abandoned save leaves the file as it was.
-QString TreeJsonAsyncWriterPrivate::saveText(const QByteArray &text, const QString &fileName,
-                                             const std::shared_ptr<TreeJsonWorkerChannel> &channel,
-                                             const std::function<void(qreal)> &progress)
-{
-    QSaveFile file(fileName);
-    const auto failure = [&file, &fileName] { return QStringLiteral("%1: %2").arg(fileName, file.errorString()); };
-    if (!file.open(QIODevice::WriteOnly))
-        return failure();
-    for (qint64 offset = 0; offset < text.size(); offset += chunkBytes) {
-        if (channel->isAbandoned())
-            return QStringLiteral("the save was canceled");
-        const qint64 length = qMin(chunkBytes, text.size() - offset);
-        if (file.write(text.constData() + offset, length) != length)
-            return failure();
-        progress(qreal(offset + length) / qreal(text.size()));
-    }
-    if (!file.flush())
-        return failure();
-#ifdef Q_OS_UNIX
-    // On the disk before the commit, so that the commit (which cannot be
-    // canceled) is short.
-    if (::fsync(file.handle()) != 0)
-        return QStringLiteral("%1: %2").arg(fileName, qt_error_string(errno));
-#endif
-    if (!channel->beginCommit())
-        return QStringLiteral("the save was canceled");
-    if (!file.commit())
-        return failure();
-    return {};
 }
 
 void TreeJsonAsyncWriterPrivate::finish()
@@ -237,7 +227,15 @@ void TreeJsonAsyncWriterPrivate::finish()
     Q_EMIT q_ptr->finished();
 }
 
-void TreeJsonAsyncWriterPrivate::fail(const QString &message)
+// Ends the save with the reason, told as the synchronous writer tells it.
+void TreeJsonAsyncWriterPrivate::fail(const QString &reason)
+{
+    TreeJsonWriterPrivate *formatter = writer.d_func();
+    formatter->failToSave(fileName, reason);
+    end(formatter->errorString);
+}
+
+void TreeJsonAsyncWriterPrivate::end(const QString &message)
 {
     Q_ASSERT(running);
     worker.abandon(true);
@@ -257,6 +255,14 @@ void TreeJsonAsyncWriterPrivate::setProgress(qreal value)
         return;
     progress = value;
     Q_EMIT q_ptr->progressChanged(progress);
+}
+
+bool TreeJsonAsyncWriterPrivate::refuse(const QString &message)
+{
+    if (!start(nullptr, {}, {}, QString()))
+        return false;
+    refusal = message;
+    return true;
 }
 
 /*!

@@ -36,6 +36,8 @@ public:
     // document; a worker turns it into text and replaces the file with it.
     bool start(TreeNode *source, const QList<TreeNode *> &tops, const QByteArrayList &roles,
                const QString &fileName);
+    // Starts a save that fails with message, as every failure is told.
+    bool refuse(const QString &message);
     void watch(TreeModel *model);
     void noteChange(const QModelIndex &parent);
     void walkSlice();
@@ -44,14 +46,9 @@ public:
     qreal walkedPart() const;
     void save();
     void finish();
-    void fail(const QString &message);
+    void fail(const QString &reason);
+    void end(const QString &message);
     void setProgress(qreal value);
-
-    // Saving the document's text with every write checked, into a temporary
-    // file that replaces fileName only once all of it is written.
-    static QString saveText(const QByteArray &text, const QString &fileName,
-                            const std::shared_ptr<TreeJsonWorkerChannel> &channel,
-                            const std::function<void(qreal)> &progress);
 
     // One node being written: its values, and its children written so far.
     struct Level
@@ -69,7 +66,6 @@ public:
     static constexpr qreal walkedProgress = 0.6;
     static constexpr qreal textProgress = 0.7;
     static constexpr qint64 sliceNanoseconds = 6 * 1000 * 1000;
-    static constexpr qint64 chunkBytes = 1024 * 1024;
 
     TreeJsonAsyncWriter *q_ptr;
     TreeJsonWriter writer;
@@ -78,6 +74,9 @@ public:
 
     QPointer<TreeNode> source;
     bool hadSource = false;
+    // Why a save without a tree fails, when it is not that there is nothing
+    // to write.
+    QString refusal;
     QPointer<TreeModel> watched;
     QList<QMetaObject::Connection> connections;
     bool changed = false;

@@ -16,6 +16,12 @@
 #include <QtCore/qhash.h>
 #include <QtCore/qjsonarray.h>
 
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QSaveFile;
+QT_END_NAMESPACE
+
 namespace Pl {
 
 class TreeJsonWriterPrivate
@@ -30,6 +36,15 @@ public:
     bool writeNode(const TreeNode *node, int depth, const TreeJsonPlace &place, QJsonObject *object);
     QJsonObject values(const TreeNode *node, const TreeJsonPlace &place);
     bool saveFile(const QJsonDocument &document, const QString &fileName);
+    struct SaveHooks
+    {
+        // Told of the bytes written so far; false stops the save.
+        std::function<bool(qint64 written, qint64 total)> written;
+        // Asked once every byte is written; false stops the save.
+        std::function<bool(QSaveFile *file)> mayCommit;
+    };
+    bool saveText(const QByteArray &text, const QString &fileName, const SaveHooks *hooks = nullptr);
+    bool failToSave(const QString &fileName, const QString &reason);
 
     int maximumDepth = TreeJsonValues::defaultMaximumDepth;
     QHash<int, QByteArray> roleNames;

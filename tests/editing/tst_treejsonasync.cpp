@@ -279,7 +279,10 @@ void tst_TreeJsonAsync::refusesWhatTheReaderRefuses_data()
     QTest::newRow("too large") << QByteArray(R"({"nodes": [)") + QByteArray(200, ' ') + "]}" << true << true;
     QTest::newRow("too deep") << QByteArray(R"({"nodes": [{"children": [{"children": [{"children": [{}]}]}]}]})")
                               << false << true;
+    QTest::newRow("a key given twice") << QByteArray(R"({"nodes": [{"values": {"a": 1, "a": 2}}]})") << true << true;
+    QTest::newRow("a newer format") << QByteArray(R"({"format": 2, "nodes": []})") << false << true;
     QTest::newRow("no target") << QByteArray(R"({"nodes": []})") << false << false;
+    QTest::newRow("no target for a file") << QByteArray(R"({"nodes": []})") << true << false;
     QTest::newRow("a missing file") << QByteArray() << true << true;
 }
 
@@ -531,7 +534,8 @@ void tst_TreeJsonAsync::saveCanceledAtRandomPoints()
     runWhileRunning(&async, 60000);
     QCOMPARE(failed.size() + finished.size(), 1);
     if (finished.isEmpty()) {
-        QCOMPARE(async.errorString(), QStringLiteral("the save was canceled"));
+        QVERIFY2(async.errorString().endsWith(QStringLiteral("the file is unchanged: the save was canceled")),
+                 qPrintable(async.errorString()));
         QCOMPARE(fileBytes(fileName), QByteArray("{\"nodes\": []}\n"));
     } else {
         QCOMPARE(fileBytes(fileName), m_largeText);
@@ -581,7 +585,7 @@ void tst_TreeJsonAsync::treeChangesDuringTheSave()
     else
         root->insertNodes(0, 1);
     QCOMPARE(waitForEnd(&async), error.isEmpty());
-    QCOMPARE(async.errorString(), error);
+    QCOMPARE(async.errorString(), error.isEmpty() ? error : fileName + QStringLiteral(": not saved, the file is unchanged: ") + error);
     if (error.isEmpty())
         QVERIFY(TreeJsonReader().readFile(fileName, TreeModel().rootNode()).size() > 0);
     else
@@ -589,7 +593,8 @@ void tst_TreeJsonAsync::treeChangesDuringTheSave()
     delete model;
 }
 
-// A save that cannot write all of its text fails and keeps the old file.
+// A save that cannot write all of its text fails as the synchronous one
+// fails, and keeps the old file.
 void tst_TreeJsonAsync::failedWritesKeepTheOldFile()
 {
     QTemporaryDir dir;
@@ -602,11 +607,17 @@ void tst_TreeJsonAsync::failedWritesKeepTheOldFile()
     }
     WatchedTreeModel model;
     TreeJsonReader().readData(m_largeText, model.root());
-
-    TreeJsonAsyncWriter async;
-    QVERIFY(async.writeFile(model.model(), dir.filePath(QStringLiteral("missing/plan.json"))));
-    QVERIFY(!waitForEnd(&async));
-    QVERIFY2(async.errorString().contains(QStringLiteral("missing/plan.json")), qPrintable(async.errorString()));
+    const auto saveBoth = [&](const QString &target) {
+        TreeJsonWriter writer;
+        QVERIFY(!writer.writeFile(model.model(), target));
+        TreeJsonAsyncWriter async;
+        QVERIFY(async.writeFile(model.model(), target));
+        QVERIFY(!waitForEnd(&async));
+        QCOMPARE(async.errorString(), writer.errorString());
+    };
+    saveBoth(dir.filePath(QStringLiteral("missing/plan.json")));
+    if (QTest::currentTestFailed())
+        return;
 
 #ifdef Q_OS_LINUX
     // A file size limit, as with ulimit -f: writes beyond it fail with
@@ -617,12 +628,9 @@ void tst_TreeJsonAsync::failedWritesKeepTheOldFile()
     struct rlimit limited = before;
     limited.rlim_cur = 64 * 1024;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    QVERIFY(async.writeFile(model.model(), fileName));
-    const bool finished = waitForEnd(&async);
+    saveBoth(fileName);
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
-    QVERIFY(!finished);
-    QVERIFY2(async.errorString().startsWith(fileName + QStringLiteral(": ")), qPrintable(async.errorString()));
     QCOMPARE(fileBytes(fileName), old);
     QCOMPARE(strayFiles(dir, {QStringLiteral("plan.json")}), QStringList());
 #endif
