@@ -261,7 +261,7 @@ void TreeJsonAsyncReaderPrivate::setProgress(qreal value)
 /*!
     \qmltype TreeJsonAsyncReader
     \inqmlmodule Pelorin.Models.Editing
-    \nativetype Pl::TreeJsonAsyncReader
+    \instantiates Pl::TreeJsonAsyncReader
     \brief A read started by TreeEditing.openAsync().
 
     Made only by TreeEditing.openAsync(), which returns it running. It lives
@@ -304,7 +304,8 @@ void TreeJsonAsyncReaderPrivate::setProgress(qreal value)
 
 /*!
     \qmlsignal TreeJsonAsyncReader::failed(string errorString)
-    Emitted when the read fails or is canceled; the target is unchanged.
+    Emitted when the read fails or is canceled, with the reason
+    \a errorString; the target is unchanged.
 */
 
 /*!

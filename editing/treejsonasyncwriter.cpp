@@ -305,7 +305,7 @@ bool TreeJsonAsyncWriterPrivate::refuse(const QString &message)
 /*!
     \qmltype TreeJsonAsyncWriter
     \inqmlmodule Pelorin.Models.Editing
-    \nativetype Pl::TreeJsonAsyncWriter
+    \instantiates Pl::TreeJsonAsyncWriter
     \brief A save started by TreeEditing.saveAsync().
 
     Made only by TreeEditing.saveAsync(), which returns it running. It lives
@@ -341,7 +341,8 @@ bool TreeJsonAsyncWriterPrivate::refuse(const QString &message)
 
 /*!
     \qmlsignal TreeJsonAsyncWriter::failed(string errorString)
-    Emitted when the save fails or is canceled; the file is unchanged.
+    Emitted when the save fails or is canceled, with the reason
+    \a errorString; the file is unchanged.
 */
 
 /*!
