@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
 
     const Sizes sizes = Sizes().scaled(parser.value(scale).toDouble());
     if (parser.isSet(memory)) {
-        MemoryReport().run(buildShapes(sizes), qmlTreeDocument(sizes), sizes.qmlTasks);
+        MemoryReport().run(buildShapes(sizes), qmlTreeDocument(sizes), sizes.qmlTasks, sizes);
         return 0;
     }
 

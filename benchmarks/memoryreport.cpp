@@ -1,8 +1,11 @@
 #include "memoryreport.h"
 #include "heapcounter.h"
+#include "jsonworkloads.h"
 #include "rolepropertyworkloads.h"
 
+#include <treejsonreader.h>
 #include <treemodel.h>
+#include <treenode.h>
 
 #include <QtQml/qqmlcomponent.h>
 #include <QtQml/qqmlengine.h>
@@ -18,7 +21,7 @@ MemoryReport::MemoryReport()
 }
 
 void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &document,
-                       int qmlTasks)
+                       int qmlTasks, const Sizes &sizes)
 {
     using Kind = Contender::Kind;
     using BuildStyle = Contender::BuildStyle;
@@ -56,6 +59,7 @@ void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &do
                                    : QStringLiteral("QML nodes, the same two roles stored"),
                     qmlTasks, inChild([&] { return measureQmlTasks(qmlTasks, withProperties); }));
     }
+    printJsonRows(sizes);
     m_out << "\nPairs read TreeModel / QStandardItemModel. Bytes count each block's usable size "
              "and its chunk header. The QML engine keeps its JavaScript wrappers in memory of its "
              "own, which only the resident set shows.\n";
@@ -105,6 +109,7 @@ MemoryReport::Figures MemoryReport::counting(Task task)
     figures.blocksPerNode = (after.liveBlocks - before.liveBlocks) / nodes;
     figures.allocationsPerNode = (after.allocations - before.allocations) / nodes;
     figures.peakGrowthMiB = (HeapCounter::peakResidentBytes() - resident) / (1024.0 * 1024.0);
+    figures.residentPerNode = (HeapCounter::residentBytes() - resident) / nodes;
     return figures;
 }
 
@@ -127,6 +132,24 @@ MemoryReport::Figures MemoryReport::measureQml(const QmlTreeDocument &document)
     });
 }
 
+// The plan's file is written first, in this child process, so that what
+// writing it allocated is freed before the count starts.
+MemoryReport::Figures MemoryReport::measureJsonRead(const Sizes &sizes)
+{
+    const QString file = jsonPlanFile(sizes);
+    auto *model = new Pl::TreeModel;
+    return counting([&] {
+        Pl::TreeJsonReader().readFile(file, model->rootNode());
+        return model->rootNode()->childCount() * (sizes.treeViewChildren + 1);
+    });
+}
+
+MemoryReport::Figures MemoryReport::measureJsonBuild(const Sizes &sizes)
+{
+    auto *model = new Pl::TreeModel;
+    return counting([&] { return buildJsonPlan(model, sizes); });
+}
+
 MemoryReport::Figures MemoryReport::measureQmlTasks(int count, bool withProperties)
 {
     QQmlEngine engine;
@@ -135,6 +158,25 @@ MemoryReport::Figures MemoryReport::measureQmlTasks(int count, bool withProperti
         model = makeQmlTaskTree(engine, count, withProperties);
         return count;
     });
+}
+
+// A plan read from its JSON file against the same plan built in C++: what
+// stays allocated, and what stays resident, per node.
+void MemoryReport::printJsonRows(const Sizes &sizes)
+{
+    const qsizetype nodes = qsizetype(sizes.treeViewTop) * (sizes.treeViewChildren + 1);
+    m_out << "\n| plan of " << sizes.treeViewTop << "×" << sizes.treeViewChildren << ", two roles each | nodes "
+          << "| heap bytes/node kept | resident bytes/node kept | peak RSS growth |\n"
+          << "|---|--:|--:|--:|--:|\n";
+    const auto row = [&](const QString &name, const Figures &figures) {
+        m_out << "| " << name << " | " << countText(nodes) << " | " << QString::number(figures.bytesPerNode, 'f', 0)
+              << " | " << QString::number(figures.residentPerNode, 'f', 0) << " | "
+              << QString::number(figures.peakGrowthMiB, 'f', 1) << " MiB |\n";
+        m_out.flush();
+    };
+    row(QStringLiteral("read from its JSON file, TreeJsonReader::readFile()"),
+        inChild([&] { return measureJsonRead(sizes); }));
+    row(QStringLiteral("built with insertNodes() and setData()"), inChild([&] { return measureJsonBuild(sizes); }));
 }
 
 void MemoryReport::printQmlRow(const QString &name, qsizetype nodes, const Figures &figures)

@@ -3,6 +3,7 @@
 
 #include "contender.h"
 #include "qmltreedocument.h"
+#include "sizes.h"
 #include "workloadsuite.h"
 
 #include <QtCore/qtextstream.h>
@@ -16,7 +17,8 @@ class MemoryReport
 public:
     MemoryReport();
 
-    void run(const QList<TreeShape> &shapes, const QmlTreeDocument &document, int qmlTasks);
+    void run(const QList<TreeShape> &shapes, const QmlTreeDocument &document, int qmlTasks,
+             const Sizes &sizes);
 
 private:
     struct Figures
@@ -25,6 +27,7 @@ private:
         double blocksPerNode = 0;
         double allocationsPerNode = 0;
         double peakGrowthMiB = 0;
+        double residentPerNode = 0;
     };
 
     template<typename Task>
@@ -33,6 +36,9 @@ private:
                                 Contender::BuildStyle style);
     static Figures measureQml(const QmlTreeDocument &document);
     static Figures measureQmlTasks(int count, bool withProperties);
+    static Figures measureJsonRead(const Sizes &sizes);
+    static Figures measureJsonBuild(const Sizes &sizes);
+    void printJsonRows(const Sizes &sizes);
     void printQmlRow(const QString &name, qsizetype nodes, const Figures &figures);
     template<typename Task>
     static Figures counting(Task task);

@@ -1,4 +1,5 @@
 #include "workloadsuite.h"
+#include "jsonworkloads.h"
 #include "qmltreedocument.h"
 #include "rolepropertyworkloads.h"
 #include "treeviewworkload.h"
@@ -692,5 +693,6 @@ QList<Workload> workloadSuite(const Sizes &sizes)
     workloads.append(qmlLoadWorkload(document));
     workloads.append(qmlCreateWorkload(document));
     workloads.append(rolePropertyQmlWorkloads(sizes));
+    workloads.append(jsonWorkloads(sizes));
     return workloads;
 }
