@@ -35,12 +35,13 @@ bool TreeJsonReaderPrivate::checkDocument(const QJsonValue &document, QByteArray
     if (!document.isObject())
         return fail(QStringLiteral("the document is %1, not an object").arg(TreeJsonValues::typeName(document)));
     const QJsonObject top = document.toObject();
+    // A newer version may have keys of its own: the version is told first.
+    if (!checkFormat(top.value(formatKey)))
+        return false;
     for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
         if (it.key() != rolesKey && it.key() != nodesKey && it.key() != formatKey)
             return fail(QStringLiteral("the document has an unknown key \"%1\"").arg(it.key()));
     }
-    if (!checkFormat(top.value(formatKey)))
-        return false;
     const QJsonValue roleList = top.value(rolesKey);
     if (!roleList.isUndefined()) {
         if (!roleList.isArray())

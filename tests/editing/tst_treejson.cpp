@@ -328,6 +328,8 @@ void tst_TreeJson::refusedDocuments_data()
         "property objectName of type QString does not take");
     row("a newer format", R"({"format": 2, "nodes": []})",
         "the document has format version 2, newer than version 1, the newest this reader knows");
+    row("a newer format with keys of its own", R"({"format": 3, "tree": {}, "nodes": [{"id": 1}]})",
+        "the document has format version 3, newer than version 1");
     row("format a string", R"({"format": "1", "nodes": []})",
         "\"format\" is a string, not a version number");
     row("format zero", R"({"format": 0, "nodes": []})", "\"format\" is 0, not a version number");
