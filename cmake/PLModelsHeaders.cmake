@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # The public headers as applications include them, in the build tree as in
 # an installed tree: <PLModels/treemodel.h> and the class-named forwarding
 # header <PLModels/TreeModel>. The sources stay where they are; the build

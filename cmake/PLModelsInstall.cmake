@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # Installation of the library, its public headers, its CMake package and its
 # QML module. Consumers write find_package(PLModels) and link
 # Pelorin::PLModels; QML documents import Pelorin.Models from the installed

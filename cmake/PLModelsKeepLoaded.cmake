@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # plmodels_keep_loaded(<target> <registration function>): every program and
 # library that links <target> compiles a source that refers to the function
 # (keeploaded.cpp.in), so that the linker keeps <target> in the link although

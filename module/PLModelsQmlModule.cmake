@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # The QML module "Pelorin.Models" 1.0 on the library PLModels, included from
 # models/CMakeLists.txt, which creates the library. The build tree's QML
 # import directory holds Pelorin/Models with the qmldir, PLModels.qmltypes

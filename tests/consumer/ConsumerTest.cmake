@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # plmodels_add_consumer_test(<name> <how PLModels is taken>): a CTest test
 # that builds the consumer project in tests/consumer with consume.cmake and
 # runs its programs. The consumer gets this build's compiler, compile and

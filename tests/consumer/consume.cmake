@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # cmake -P script: builds the consumer project in CONSUMER_DIR against
 # PLModels and runs its three programs. PLModels comes either from an
 # install of the build in INSTALL_FROM (into WORK_DIR/prefix, found with

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Applications written before the headers moved into PLModels/ include them
 // by their bare names; those names keep working. The private headers are on
 // no application's include path.

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # What an application may take from PLModels, however it took it: the four
 # targets, and the QML import directory whose qmldir files name link
 # targets that exist (Qt's tooling links those for a static Qt).

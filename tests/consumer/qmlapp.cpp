@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // The C++ of a typical QML application: the main() that Qt Creator's project
 // template writes. It never calls into PLModels; the program links the
 // libraries, and their QML modules are found through that link alone.

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # PLModels taken as a subproject builds its libraries and QML modules, and
 # none of what it builds for its own development.
 

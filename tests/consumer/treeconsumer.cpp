@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Builds and reshapes a tree through the headers and libraries of PLModels,
 // included as Qt's own are, and checks what the model reports.
 
