@@ -1,7 +1,7 @@
 #ifndef PLBENCH_INDEXHASHPROBE_H
 #define PLBENCH_INDEXHASHPROBE_H
 
-#include "workloadsuite.h"
+#include "workload.h"
 
 #include <QtCore/qtextstream.h>
 

@@ -3,7 +3,6 @@
 
 #include "sizes.h"
 #include "workload.h"
-#include "workloadsuite.h"
 
 #include <QtCore/qlist.h>
 

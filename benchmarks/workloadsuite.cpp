@@ -4,7 +4,6 @@
 #include "treeviewworkload.h"
 #include "stopwatch.h"
 
-#include <QtCore/qlocale.h>
 #include <QtCore/qsortfilterproxymodel.h>
 #include <QtQml/qqmlcomponent.h>
 #include <QtQml/qqmlengine.h>
@@ -614,41 +613,6 @@ QmlTreeDocument qmlTreeDocument(const Sizes &sizes)
 {
     const int topLevel = std::max(1, int(std::lround(std::sqrt(double(sizes.qmlNodes)))));
     return QmlTreeDocument(topLevel, std::max(0, sizes.qmlNodes / topLevel - 1));
-}
-
-qsizetype TreeShape::nodeCount() const
-{
-    qsizetype total = 0;
-    qsizetype level = 1;
-    for (int fanOut : fanOuts) {
-        level *= fanOut;
-        total += level;
-    }
-    return total;
-}
-
-QString TreeShape::size() const
-{
-    return QStringLiteral("%1 nodes").arg(countText(nodeCount()));
-}
-
-QString countText(qint64 count)
-{
-    QLocale english(QLocale::English);
-    return english.toString(count);
-}
-
-QList<TreeShape> buildShapes(const Sizes &sizes)
-{
-    QList<int> binary(sizes.binaryDepth - 1, 2);
-    binary.prepend(1);
-    return {
-        {QStringLiteral("%1×%2").arg(sizes.gridTop).arg(sizes.gridChildren),
-         {sizes.gridTop, sizes.gridChildren}},
-        {QStringLiteral("binary, depth %1").arg(sizes.binaryDepth), binary},
-        {QStringLiteral("%1 wide, one child each").arg(countText(sizes.wideLevel)),
-         {sizes.wideLevel, 1}},
-    };
 }
 
 QList<Workload> workloadSuite(const Sizes &sizes)
