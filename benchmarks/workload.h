@@ -21,6 +21,8 @@ struct Workload
 
     QString name;
     QString size;
+    // The short name the regression gate knows it by; empty outside the gate.
+    QString key;
     // What the per-unit figures count (nodes, calls, blocks) and how many.
     QString unit;
     double units = 1;

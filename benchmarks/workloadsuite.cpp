@@ -77,9 +77,12 @@ std::unique_ptr<Contender> built(Kind kind, const QList<int> &fanOuts)
 Workload buildWorkload(const TreeShape &shape, BuildStyle style)
 {
     Workload workload;
-    workload.name = style == BuildStyle::Bulk
-        ? QStringLiteral("build %1, blocks + setters").arg(shape.name)
-        : QStringLiteral("build %1, one node at a time").arg(shape.name);
+    static const char *const styles[] = {
+        "blocks + setters",
+        "one node at a time",
+        "detached in blocks, then attached",
+    };
+    workload.name = QStringLiteral("build %1, %2").arg(shape.name, QLatin1String(styles[int(style)]));
     workload.size = shape.size();
     workload.unit = QStringLiteral("node");
     workload.units = double(shape.nodeCount());
@@ -373,7 +376,7 @@ Workload buildChainWorkload(int depth)
     return workload;
 }
 
-enum class Edit { RemoveInsert, MoveWithin, MoveAcross };
+enum class Edit { RemoveInsert, MoveWithin, MoveAcross, Insert, Remove };
 
 // Persistent indexes on a few rows, each remembering the value of the row it
 // was made on, so that one can tell whether it still stands on that row.
@@ -418,6 +421,14 @@ void editStep(Contender *contender, Edit edit, int step, int parents, int block)
         for (int row = from; row < from + block; ++row)
             model->setData(model->index(row, 0, parent), step, Qt::DisplayRole);
         break;
+    case Edit::Insert:
+        model->insertRows(from, block, parent);
+        for (int row = from; row < from + block; ++row)
+            model->setData(model->index(row, 0, parent), step, Qt::DisplayRole);
+        break;
+    case Edit::Remove:
+        model->removeRows(from, block, parent);
+        break;
     case Edit::MoveWithin:
         contender->moveRows(parent, from, block, parent,
                             moveTarget(from, block, rows, step * 31 + rows / 2));
@@ -441,6 +452,8 @@ Workload editWorkload(Edit edit, bool withProxy, const Sizes &sizes)
         "remove and re-insert blocks",
         "move blocks within a parent",
         "move blocks across parents",
+        "insert blocks",
+        "remove blocks",
     };
     Workload workload;
     workload.name = QString::fromLatin1(names[int(edit)])
@@ -624,6 +637,7 @@ QList<Workload> workloadSuite(const Sizes &sizes)
         for (const TreeShape &shape : shapes)
             workloads.append(buildWorkload(shape, style));
     }
+    workloads.append(buildWorkload(grid, BuildStyle::Detached));
     workloads.append(traversalWorkload(grid));
     workloads.append(traversalWorkload(shapes.at(1)));
     workloads.append(readWorkloads(grid));
@@ -657,4 +671,47 @@ QList<Workload> workloadSuite(const Sizes &sizes)
     workloads.append(qmlCreateWorkload(document));
     workloads.append(rolePropertyQmlWorkloads(sizes));
     return workloads;
+}
+
+QList<Workload> gateSuite()
+{
+    Sizes sizes;
+    sizes.gridTop = 100;
+    sizes.gridChildren = 100;
+    sizes.binaryDepth = 13;
+    sizes.wideLevel = 10000;
+    sizes.editParents = 20;
+    sizes.editChildren = 100;
+    sizes.editOperations = 100;
+    const QList<TreeShape> shapes = buildShapes(sizes);
+    const TreeShape &grid = shapes.at(0);
+    const TreeShape &binary = shapes.at(1);
+    const auto keyed = [](const char *key, Workload workload) {
+        workload.key = QLatin1String(key);
+        return workload;
+    };
+    // display role, two and three roles stored, a dynamic property, setData()
+    const QList<Workload> reads = readWorkloads(grid);
+    // a declared property, three node classes mixed
+    const QList<Workload> propertyReads = rolePropertyReadWorkloads(grid);
+    return {
+        keyed("build", buildWorkload(grid, BuildStyle::Bulk)),
+        keyed("build-one-by-one", buildWorkload(grid, BuildStyle::OneByOne)),
+        keyed("build-detached", buildWorkload(grid, BuildStyle::Detached)),
+        keyed("build-deep", buildWorkload(binary, BuildStyle::OneByOne)),
+        keyed("destroy", destroyWorkload(grid)),
+        keyed("traversal", traversalWorkload(grid)),
+        keyed("read-display", reads.at(0)),
+        keyed("read-stored", reads.at(1)),
+        keyed("read-declared", propertyReads.at(0)),
+        keyed("read-mixed", propertyReads.at(1)),
+        keyed("read-dynamic", reads.at(3)),
+        keyed("setdata", reads.at(4)),
+        keyed("insert", editWorkload(Edit::Insert, false, sizes)),
+        keyed("remove", editWorkload(Edit::Remove, false, sizes)),
+        keyed("move", editWorkload(Edit::MoveAcross, false, sizes)),
+        keyed("edit-proxy", editWorkload(Edit::RemoveInsert, true, sizes)),
+        keyed("parent-wide", parentAcrossLevel(sizes.wideLevel, 2 * sizes.wideLevel)),
+        keyed("parent-chain", parentAlongChain(100, 20000)),
+    };
 }

@@ -9,6 +9,10 @@
 // The workloads that compare the two models, in the order they are reported.
 QList<Workload> workloadSuite(const Sizes &sizes);
 
+// The workloads of the regression gate, each with its key: the same tasks on
+// trees small enough for callgrind, larger than its simulated caches.
+QList<Workload> gateSuite();
+
 class QmlTreeDocument;
 // The declared tree of the QML workloads, about sizes.qmlNodes nodes.
 QmlTreeDocument qmlTreeDocument(const Sizes &sizes);
