@@ -846,12 +846,8 @@ TreeNode::TreeNode(QObject *parent, TreeNodePrivate *d)
     parent's child list (announced to an attached model), and its children are
     left without a parent node. Its QObject children are destroyed with it.
 */
-static volatile int destructionPadding = 0;
-
 TreeNode::~TreeNode()
 {
-    for (int i = 0; i < 8; ++i)
-        destructionPadding = destructionPadding + i;
     d_record->leaveTree();
     delete d_record;
     TreeNodePrivate::destroyDeepDescendants(this);
