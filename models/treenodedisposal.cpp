@@ -1,5 +1,13 @@
 #include "treenodedisposal_p.h"
 #include "treenode.h"
+#include "treenode_p.h"
+#include "treeeditscope_p.h"
+#include "plmodelstls_p.h"
+
+#include <QtCore/qset.h>
+#include <QtCore/qvarlengtharray.h>
+
+#include <vector>
 
 namespace Pl {
 
@@ -25,6 +33,146 @@ TreeNodeDisposal::~TreeNodeDisposal()
 {
     for (const QPointer<TreeNode> &node : std::as_const(m_nodes))
         delete node.data();
+}
+
+/*
+    A node destroyed while it stands in a tree leaves its parent's list
+    (announced when the tree hangs under a model) and lets go of its
+    children, so that no pointer to it survives. The row leaves before the
+    children are let go: views still walk the subtree while the removal is
+    announced. The node leaves its QObject parent first, so that slots of the
+    announcement may delete that parent.
+
+    While the model announces another change, the node leaves its list
+    unannounced: Qt gives no way to announce a change inside another.
+*/
+void TreeNodePrivate::leaveTree()
+{
+    TreeEditScope::nodeDestroyed(q_ptr);
+    releaseEngineOwnership(q_ptr);
+    if (parent) {
+        const qsizetype row = rowInParent();
+        if (row < 0) {
+            parent = nullptr;
+        } else if (model && TreeEditScope::isAnnouncing(model)) {
+            unlinkSilently(row);
+        } else {
+            if (model && q_ptr->parent() == parent)
+                q_ptr->setParent(nullptr);
+            get(parent)->takeOut(row, 1, Fate::Detach);
+        }
+        parent = nullptr;
+    }
+    for (TreeNode *child : std::as_const(children)) {
+        TreeNodePrivate *record = get(child);
+        record->parent = nullptr;
+        if (record->model)
+            record->setModelOverSubtree(nullptr);
+        releaseEngineOwnership(child);
+    }
+    children.clear();
+}
+
+void TreeNodePrivate::unlinkSilently(qsizetype row)
+{
+    get(parent)->children.remove(row);
+    TreeEditScope::rowVanished(parent, row);
+    parent = nullptr;
+}
+
+/*
+    A node disposed of takes its QObject children with it when it is deleted.
+    Those of them (and of its QObject descendants) that stand in a tree
+    outside its subtree get their tree parent as QObject parent now, so that
+    they survive where they stand; unless that parent is a QObject descendant of
+    theirs, which would make a loop of owners.
+*/
+static bool isQObjectAncestor(const QObject *ancestor, const QObject *object)
+{
+    for (const QObject *up = object; up; up = up->parent()) {
+        if (up == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void TreeNodePrivate::handOverStrayChildren()
+{
+    if (q_ptr->children().isEmpty())
+        return;
+    QSet<const TreeNodePrivate *> subtree{this};
+    QVarLengthArray<const TreeNodePrivate *, 32> pendingRecords{this};
+    while (!pendingRecords.isEmpty()) {
+        const TreeNodePrivate *record = pendingRecords.last();
+        pendingRecords.removeLast();
+        for (TreeNode *child : record->children) {
+            subtree.insert(get(child));
+            pendingRecords.append(get(child));
+        }
+    }
+    QVarLengthArray<QObject *, 32> pending{q_ptr};
+    while (!pending.isEmpty()) {
+        const QObjectList objects = pending.last()->children();
+        pending.removeLast();
+        for (QObject *object : objects) {
+            auto *node = qobject_cast<TreeNode *>(object);
+            TreeNodePrivate *record = node ? get(node) : nullptr;
+            if (record && record->parent && !subtree.contains(record)
+                && !isQObjectAncestor(node, record->parent)) {
+                node->setParent(record->parent);
+            } else {
+                pending.append(object);
+            }
+        }
+    }
+}
+
+/*
+    Qt destroys QObject children from their parent's destructor, so a long
+    chain of nodes that are each other's QObject children would be destroyed
+    by as many nested destructors. Far enough down the chain, the nodes are
+    destroyed one after the other instead: the first deep destructor takes
+    its node children from their QObject parent and deletes them in a loop,
+    and every node destroyed meanwhile hands its node children to that loop.
+*/
+using DestructionQueue = std::vector<QPointer<TreeNode>>;
+// Set while a deep destructor deletes the nodes below it in a loop.
+static PL_FAST_THREAD_LOCAL DestructionQueue *destructionQueue = nullptr;
+
+void TreeNodePrivate::destroyDeepDescendants(TreeNode *node)
+{
+    constexpr int deepLevel = 256;
+
+    const auto enqueueNodeChildren = [node](DestructionQueue &into) {
+        const QObjectList objects = node->children();
+        for (QObject *object : objects) {
+            if (auto *child = qobject_cast<TreeNode *>(object)) {
+                child->setParent(nullptr);
+                into.emplace_back(child);
+            }
+        }
+    };
+    if (node->children().isEmpty())
+        return;
+    if (destructionQueue) {
+        enqueueNodeChildren(*destructionQueue);
+        return;
+    }
+    int level = 0;
+    for (const QObject *up = node->parent(); up && level < deepLevel; up = up->parent())
+        ++level;
+    if (level < deepLevel)
+        return;
+
+    DestructionQueue local;
+    destructionQueue = &local;
+    enqueueNodeChildren(local);
+    while (!local.empty()) {
+        TreeNode *next = local.back().data();
+        local.pop_back();
+        delete next;
+    }
+    destructionQueue = nullptr;
 }
 
 } // namespace Pl

@@ -16,7 +16,6 @@ TreeNode *TreeNodeListProperty::owner(const List *list)
     return static_cast<TreeNode *>(TreeNode::staticMetaObject.cast(list->object));
 }
 
-// A node that stands in another list moves over, so it never stands in two.
 // The engine hands over any object, not only nodes.
 static bool isNode(const TreeNode *node)
 {
@@ -27,6 +26,7 @@ static bool isNode(const TreeNode *node)
     return false;
 }
 
+// A node that stands in another list moves over, so it never stands in two.
 void TreeNodeListProperty::append(List *list, TreeNode *node)
 {
     TreeNode *parent = owner(list);
