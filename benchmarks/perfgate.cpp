@@ -16,11 +16,14 @@
         plmodels_perfgate KEY           runs one, for valgrind --tool=callgrind
                                         --collect-atstart=no
 
-    The workload runs twice. The first run pays what happens once per
-    process (Qt's lazy set-up, the library's per-class tables) and is thrown
-    away; the second is dumped under the key. Only the workloads' measured
-    parts are collected, so neither start-up nor the building of the trees
-    before a read counts.
+    The workload runs twice. The first run, on a tree of a few dozen nodes,
+    pays what happens once per process (Qt's lazy set-up, the library's
+    per-class tables) and is thrown away; the second is dumped under the key.
+    The warm-up is small so that the measured run takes its memory from a
+    heap that no earlier tree has shaped: whatever changes how a tree's
+    blocks are freed then leaves the next workload's counts alone. Only the
+    workloads' measured parts are collected, so neither start-up nor the
+    building of the trees before a read counts.
 */
 int main(int argc, char *argv[])
 {
@@ -41,10 +44,12 @@ int main(int argc, char *argv[])
             << PLMODELS_PERFGATE_BUILD_TYPE << '\n';
         return 0;
     }
-    for (const Workload &workload : workloads) {
+    const QList<Workload> warmUps = gateSuite(true);
+    for (qsizetype i = 0; i < workloads.size(); ++i) {
+        const Workload &workload = workloads.at(i);
         if (workload.key != request)
             continue;
-        workload.run(Contender::Kind::Tree);
+        warmUps.at(i).run(Contender::Kind::Tree);
         CALLGRIND_ZERO_STATS;
         workload.run(Contender::Kind::Tree);
         const QByteArray label = workload.key.toUtf8();

@@ -673,16 +673,17 @@ QList<Workload> workloadSuite(const Sizes &sizes)
     return workloads;
 }
 
-QList<Workload> gateSuite()
+QList<Workload> gateSuite(bool warmUp)
 {
     Sizes sizes;
-    sizes.gridTop = 100;
-    sizes.gridChildren = 100;
-    sizes.binaryDepth = 13;
-    sizes.wideLevel = 10000;
-    sizes.editParents = 20;
-    sizes.editChildren = 100;
-    sizes.editOperations = 100;
+    sizes.gridTop = warmUp ? 5 : 100;
+    sizes.gridChildren = warmUp ? 5 : 100;
+    sizes.binaryDepth = warmUp ? 4 : 13;
+    sizes.wideLevel = warmUp ? 20 : 10000;
+    sizes.editParents = warmUp ? 3 : 20;
+    sizes.editChildren = warmUp ? 30 : 100;
+    sizes.editOperations = warmUp ? 6 : 100;
+    const int chainDepth = warmUp ? 5 : 100;
     const QList<TreeShape> shapes = buildShapes(sizes);
     const TreeShape &grid = shapes.at(0);
     const TreeShape &binary = shapes.at(1);
@@ -712,6 +713,6 @@ QList<Workload> gateSuite()
         keyed("move", editWorkload(Edit::MoveAcross, false, sizes)),
         keyed("edit-proxy", editWorkload(Edit::RemoveInsert, true, sizes)),
         keyed("parent-wide", parentAcrossLevel(sizes.wideLevel, 2 * sizes.wideLevel)),
-        keyed("parent-chain", parentAlongChain(100, 20000)),
+        keyed("parent-chain", parentAlongChain(chainDepth, 200 * chainDepth)),
     };
 }

@@ -10,8 +10,9 @@
 QList<Workload> workloadSuite(const Sizes &sizes);
 
 // The workloads of the regression gate, each with its key: the same tasks on
-// trees small enough for callgrind, larger than its simulated caches.
-QList<Workload> gateSuite();
+// trees small enough for callgrind, larger than its simulated caches; or,
+// for a warm-up run, on trees of a few dozen nodes.
+QList<Workload> gateSuite(bool warmUp = false);
 
 class QmlTreeDocument;
 // The declared tree of the QML workloads, about sizes.qmlNodes nodes.
