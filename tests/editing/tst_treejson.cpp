@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // JSON persistence of the editing module: exact round trips over random
 // trees, values that JSON cannot hold, components, files, and documents
 // that must be refused, each leaving its target as it was.
