@@ -337,12 +337,10 @@ bool TreeJsonReaderPrivate::readWholeFile(const QString &fileName, QByteArray *j
         *json = file.readAll();
     } else {
         constexpr qint64 blockSize = 64 * 1024;
-        char block[blockSize];
-        qint64 got = 0;
-        while ((got = file.read(block, blockSize)) > 0) {
-            if (got > maximumSize - json->size())
+        for (QByteArray block = file.read(blockSize); !block.isEmpty(); block = file.read(blockSize)) {
+            if (block.size() > maximumSize - json->size())
                 return tooLarge();
-            json->append(block, got);
+            json->append(block);
         }
     }
     if (file.error() != QFileDevice::NoError)
