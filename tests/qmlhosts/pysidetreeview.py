@@ -17,6 +17,8 @@ try:
     from PySide6.QtCore import QAbstractItemModel, QModelIndex, QObject, Qt, QUrl
     from PySide6.QtGui import QGuiApplication
     from PySide6.QtQml import QQmlApplicationEngine
+    # Makes the window a QQuickWindow on the Python side, with grabWindow().
+    from PySide6.QtQuick import QQuickWindow  # noqa: F401
 except ImportError as error:
     print(f"pysidetreeview: PySide6 is not available ({error}): skipped")
     sys.exit(77)
@@ -39,7 +41,8 @@ def edit(model):
     assert model.setData(model.index(2, 0, pack), "Plants", Qt.DisplayRole)
     assert model.moveRows(pack, 2, 1, pack, 0)
     assert model.removeRows(2, 1, pack)
-    # Top-level rows are no node's children: the model refuses them.
+    # Top-level rows are no node's children: the model refuses them, with a
+    # warning.
     assert not model.insertRows(0, 1, QModelIndex())
 
 
