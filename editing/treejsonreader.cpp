@@ -334,6 +334,7 @@ QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNo
 /*!
     \class Pl::TreeJsonReader
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeJsonReader
     \brief The TreeJsonReader class reads trees that TreeJsonWriter wrote
     and inserts them into a node or a model.
 

@@ -108,6 +108,7 @@ bool TreeJsonWriterPrivate::saveFile(const QJsonDocument &document, const QStrin
 /*!
     \class Pl::TreeJsonWriter
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeJsonWriter
     \brief The TreeJsonWriter class writes a model or a subtree to JSON.
 
     A document is an object with two keys: \c roles, the model's custom role
