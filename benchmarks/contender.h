@@ -24,6 +24,9 @@ public:
         // One node at a time, top-down: each node is made, given its display
         // value and inserted before its own children are added.
         OneByOne,
+        // Each top-level subtree is built in blocks away from the model, then
+        // all of them are appended to the model at once.
+        Detached,
     };
 
     static std::unique_ptr<Contender> make(Kind kind);

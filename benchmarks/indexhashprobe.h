@@ -4,7 +4,7 @@
 #ifndef PLBENCH_INDEXHASHPROBE_H
 #define PLBENCH_INDEXHASHPROBE_H
 
-#include "workloadsuite.h"
+#include "workload.h"
 
 #include <QtCore/qtextstream.h>
 

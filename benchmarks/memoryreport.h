@@ -6,7 +6,7 @@
 
 #include "contender.h"
 #include "qmltreedocument.h"
-#include "workloadsuite.h"
+#include "workload.h"
 
 #include <QtCore/qtextstream.h>
 

@@ -6,7 +6,6 @@
 
 #include "sizes.h"
 #include "workload.h"
-#include "workloadsuite.h"
 
 #include <QtCore/qlist.h>
 

@@ -27,6 +27,7 @@ private:
     QStandardItem *itemOf(const QModelIndex &index) const;
     void buildBulk(QStandardItem *parent, const QList<int> &fanOuts, qsizetype level);
     void buildOneByOne(QStandardItem *parent, const QList<int> &fanOuts, qsizetype level);
+    void buildDetached(const QList<int> &fanOuts);
 
     void dismantleChain();
 

@@ -28,6 +28,7 @@ public:
 private:
     void buildBulk(Pl::TreeNode *parent, const QList<int> &fanOuts, qsizetype level);
     void buildOneByOne(Pl::TreeNode *parent, const QList<int> &fanOuts, qsizetype level);
+    void buildDetached(const QList<int> &fanOuts);
 
     Pl::TreeModel *m_model;
     int m_made = 0;

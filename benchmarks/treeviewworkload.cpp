@@ -4,10 +4,8 @@
 #include "treeviewworkload.h"
 #include "expandedtreeview.h"
 #include "stopwatch.h"
-#include "workloadsuite.h"
 
 #include <memory>
-
 
 Workload treeViewEditWorkload(bool insert, const Sizes &sizes)
 {

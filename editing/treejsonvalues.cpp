@@ -8,6 +8,7 @@
 
 #include <QtCore/qjsonarray.h>
 #include <QtCore/qjsonobject.h>
+#include <QtCore/qurl.h>
 #include <QtQml/qjsvalue.h>
 
 #include <cmath>
@@ -90,6 +91,9 @@ bool TreeJsonValues::toJson(const QVariant &value, QJsonValue *json, QString *pr
         return true;
     case QMetaType::QString:
         *json = value.toString();
+        return true;
+    case QMetaType::QUrl:
+        *json = value.toUrl().toString(QUrl::FullyEncoded);
         return true;
     case QMetaType::QStringList:
     case QMetaType::QVariantList:
