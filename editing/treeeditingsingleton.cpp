@@ -2,8 +2,9 @@
 #include "treeediting.h"
 #include "treejsonreader.h"
 #include "treejsonwriter.h"
+#include "treeviewcollapse_p.h"
+#include "editinglogging_p.h"
 
-#include <QtCore/qabstractproxymodel.h>
 #include <QtQml/qjsengine.h>
 #include <QtQml/qqmlengine.h>
 
@@ -183,27 +184,6 @@ TreeInfo *TreeEditingSingleton::info(TreeNode *node) const
     return TreeInfo::of(node);
 }
 
-// The row that view, a TreeView, shows node in, or -1. The view may show
-// the model through proxies, whose indexes are found from the source up.
-int TreeEditingSingleton::viewRow(QObject *view, const TreeNode *node)
-{
-    const auto *shown = qvariant_cast<QAbstractItemModel *>(view->property("model"));
-    QList<const QAbstractProxyModel *> proxies;
-    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(shown)) {
-        proxies.prepend(proxy);
-        shown = proxy->sourceModel();
-    }
-    QModelIndex index = node ? node->modelIndex() : QModelIndex();
-    if (!index.isValid() || index.model() != shown)
-        return -1;
-    for (const QAbstractProxyModel *proxy : std::as_const(proxies))
-        index = proxy->mapFromSource(index);
-    int row = -1;
-    if (!QMetaObject::invokeMethod(view, "rowAtIndex", Q_RETURN_ARG(int, row), Q_ARG(QModelIndex, index)))
-        return -1;
-    return row;
-}
-
 /*!
     \qmlmethod var TreeEditing::editInView(TreeView view, TreeNode target, function edit)
     Calls \a edit and returns what it returns. When \a view shows \a target
@@ -223,20 +203,33 @@ int TreeEditingSingleton::viewRow(QObject *view, const TreeNode *node)
 
     The model still announces a move, so selection and persistent indexes
     follow the rows. Qt's widget views are not affected.
+
+    The edit may destroy \a target, the model the view shows or the view
+    itself: the row is then not expanded again, nor when the view was given
+    another model meanwhile. An error thrown by \a edit is thrown on to the
+    caller, after the row is expanded again.
+
+    A null \a view calls \a edit alone. A \a view that is no TreeView (it
+    lacks \c model, \c rowAtIndex(), \c isExpanded(), \c collapse() or
+    \c expand()) is warned about, and \a edit is called without it. An
+    \a edit that is not a function is warned about, nothing is called and
+    the result is \c undefined.
 */
 QJSValue TreeEditingSingleton::editInView(QObject *view, TreeNode *target, const QJSValue &edit)
 {
-    bool expanded = false;
-    const int row = view ? viewRow(view, target) : -1;
-    if (row >= 0)
-        QMetaObject::invokeMethod(view, "isExpanded", Q_RETURN_ARG(bool, expanded), Q_ARG(int, row));
-    if (expanded)
-        QMetaObject::invokeMethod(view, "collapse", Q_ARG(int, row));
-    const QJSValue result = edit.call();
-    if (expanded) {
-        const int rowAfter = viewRow(view, target);
-        if (rowAfter >= 0)
-            QMetaObject::invokeMethod(view, "expand", Q_ARG(int, rowAfter));
+    if (!edit.isCallable()) {
+        qCWarning(lcPlModelsEditing, "TreeEditing.editInView: the edit is not a function; nothing is done");
+        return {};
+    }
+    if (view && !TreeViewCollapse::isTreeView(view)) {
+        qCWarning(lcPlModelsEditing, "TreeEditing.editInView: a %s is no TreeView; the edit runs without it",
+                  view->metaObject()->className());
+        view = nullptr;
+    }
+    QJSValue result;
+    {
+        const TreeViewCollapse collapse(view, target);
+        result = edit.call();
     }
     if (result.isError()) {
         if (QJSEngine *engine = qjsEngine(this))

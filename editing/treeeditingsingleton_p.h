@@ -67,7 +67,6 @@ Q_SIGNALS:
 
 private:
     static TreeNode *parentNode(QObject *parent);
-    static int viewRow(QObject *view, const TreeNode *node);
     TreeNode *keep(TreeNode *node) const;
     QJSValue array(const QList<TreeNode *> &nodes) const;
     void setErrorString(const QString &message);

@@ -53,3 +53,8 @@ bool NativeEdits::moveRows(Pl::TreeModel *model, Pl::TreeNode *sourceParent, int
 {
     return model->moveRows(indexOf(sourceParent), row, count, indexOf(destinationParent), destinationRow);
 }
+
+void NativeEdits::destroyNow(QObject *object)
+{
+    delete object;
+}

@@ -33,6 +33,10 @@ public:
     Q_INVOKABLE bool removeRows(Pl::TreeModel *model, int row, int count, Pl::TreeNode *parent);
     Q_INVOKABLE bool moveRows(Pl::TreeModel *model, Pl::TreeNode *sourceParent, int row, int count,
                               Pl::TreeNode *destinationParent, int destinationRow);
+
+    // Deletes object at once, where QML's destroy() would wait for the
+    // event loop.
+    Q_INVOKABLE void destroyNow(QObject *object);
 };
 
 #endif // PLTEST_NATIVEEDITS_H
