@@ -22,7 +22,9 @@ TreeEditScope::TreeEditScope(TreeModel *model, TreeNode *node, Kind kind)
 // stack of one thread.
 TreeEditScope::~TreeEditScope()
 {
-    TreeThreadState::current().innermostScope = m_outer;
+    TreeEditScope *&innermost = TreeThreadState::current().innermostScope;
+    Q_ASSERT(innermost == this);
+    innermost = m_outer;
 }
 
 bool TreeEditScope::isAnnouncing(const TreeModel *model)
