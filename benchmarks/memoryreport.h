@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PLBENCH_MEMORYREPORT_H
 #define PLBENCH_MEMORYREPORT_H
 
 #include "contender.h"
 #include "qmltreedocument.h"
 #include "sizes.h"
+#include "workload.h"
 #include "workloadsuite.h"
 
 #include <QtCore/qtextstream.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treeediting.h"
 #include "editinglogging_p.h"
 #include "treeinfo_p.h"
@@ -13,6 +16,7 @@ namespace Pl {
 /*!
     \class Pl::TreeEditing
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeEditing
     \brief The TreeEditing class edits and searches trees of TreeNode objects
     node by node.
 

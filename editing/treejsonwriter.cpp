@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treejsonwriter.h"
 #include "treejsonwriter_p.h"
 #include "editinglogging_p.h"
@@ -160,6 +163,7 @@ bool TreeJsonWriterPrivate::failToSave(const QString &fileName, const QString &r
 /*!
     \class Pl::TreeJsonWriter
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeJsonWriter
     \brief The TreeJsonWriter class writes a model or a subtree to JSON.
 
     A document is an object with three keys: \c format, the version of the
