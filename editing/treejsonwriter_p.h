@@ -39,6 +39,11 @@ public:
     bool writeNode(const TreeNode *node, int depth, const TreeJsonPlace &place, QJsonObject *object);
     QJsonObject values(const TreeNode *node, const TreeJsonPlace &place);
     bool saveFile(const QJsonDocument &document, const QString &fileName);
+    bool documentText(const QByteArrayList &roles, const QList<TreeNode *> &nodes, QByteArray *text);
+    bool nodeText(const TreeNode *node, int depth, const TreeJsonPlace &place, QByteArray *text);
+    void valuesText(const TreeNode *node, const TreeJsonPlace &place, int level, QByteArray *text);
+    void warnLeftOut(const TreeJsonPlace &place, const QString &name, const QString &problem);
+    bool saveNodes(const QByteArrayList &roles, const QList<TreeNode *> &nodes, const QString &fileName);
     struct SaveHooks
     {
         // Told of the bytes written so far; false stops the save.
@@ -52,6 +57,11 @@ public:
     int maximumDepth = TreeJsonValues::defaultMaximumDepth;
     QHash<int, QByteArray> roleNames;
     QList<int> roleOrder;
+    // The names of roleOrder's roles, and buffers that the text of one write
+    // reuses: the values of the nodes on the way down, and their pieces.
+    QStringList roleNameTexts;
+    QList<QByteArray> valueTexts;
+    QByteArray pieceText;
     QString errorString;
     QStringList warnings;
 };

@@ -68,14 +68,17 @@ void growTree(RandomChoices &choices, TreeNode *parent, int depth, int *budget)
     }
 }
 
-// A model of about nodes nodes, random in shape and values.
+// A model of about nodes nodes, random in shape and values, grown in
+// twenty parts so that it has twenty top-level rows at least.
 void fillModel(TreeModel *model, quint64 seed, int nodes)
 {
     RandomChoices choices(seed);
     model->setRoles(customRoles);
-    int budget = nodes;
-    while (budget > 0)
-        growTree(choices, model->rootNode(), 0, &budget);
+    for (int part = 0; part < 20; ++part) {
+        int budget = nodes / 20;
+        while (budget > 0)
+            growTree(choices, model->rootNode(), 0, &budget);
+    }
 }
 
 // Runs the event loop as an application does (QTest::qWait() sleeps between
@@ -91,14 +94,20 @@ void runWhileRunning(Job *job, int milliseconds)
     loop.exec();
 }
 
-// Runs the event loop until the job ends; answers whether it finished.
+// Runs the event loop until the job ends, if it runs; answers whether it
+// finished.
 template<typename Job>
 bool waitForEnd(Job *job)
 {
     QSignalSpy finished(job, &Job::finished);
     QSignalSpy failed(job, &Job::failed);
+    const bool running = job->isRunning();
     runWhileRunning(job, 60000);
-    return !job->isRunning() && finished.count() == 1 && failed.isEmpty();
+    if (job->isRunning())
+        return false;
+    if (running && finished.count() + failed.count() != 1)
+        return false;
+    return !job->hasError();
 }
 
 QByteArray fileBytes(const QString &fileName)
@@ -168,9 +177,15 @@ private:
 void tst_TreeJsonAsync::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    // Large enough for a read and a save of many slices.
+    // Large enough for a read and a save of many slices; under the
+    // sanitizers, which make everything several times slower, a fifth does.
+#if defined(__SANITIZE_ADDRESS__)
+    const int nodes = 6000;
+#else
+    const int nodes = 30000;
+#endif
     TreeModel model;
-    fillModel(&model, 99, 30000);
+    fillModel(&model, 99, nodes);
     m_largeFile = m_dir.filePath(QStringLiteral("large.json"));
     QVERIFY(TreeJsonWriter().writeFile(&model, m_largeFile));
     m_largeText = fileBytes(m_largeFile);
@@ -567,6 +582,7 @@ void tst_TreeJsonAsync::treeChangesDuringTheSave()
     auto *model = new TreeModel;
     TreeJsonReader().readData(m_largeText, model->rootNode());
     TreeNode *subtree = model->rootNode()->childNode(1);
+    QVERIFY(subtree);
     TreeJsonAsyncWriter async;
     QVERIFY(change == QLatin1String("outside") ? async.writeFile(subtree, fileName) : async.writeFile(model, fileName));
     while (async.isRunning() && async.progress() == 0)
@@ -584,7 +600,8 @@ void tst_TreeJsonAsync::treeChangesDuringTheSave()
         root->childNode(0)->setDisplayData(QStringLiteral("renamed"));
     else
         root->insertNodes(0, 1);
-    QCOMPARE(waitForEnd(&async), error.isEmpty());
+    const qreal progress = async.progress();
+    QVERIFY2(waitForEnd(&async) == error.isEmpty(), qPrintable(QStringLiteral("%1 at %2").arg(async.errorString()).arg(progress)));
     QCOMPARE(async.errorString(), error.isEmpty() ? error : fileName + QStringLiteral(": not saved, the file is unchanged: ") + error);
     if (error.isEmpty())
         QVERIFY(TreeJsonReader().readFile(fileName, TreeModel().rootNode()).size() > 0);
