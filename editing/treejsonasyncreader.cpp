@@ -5,6 +5,7 @@
 #include "treejsonasyncreader_p.h"
 #include "editinglogging_p.h"
 #include "treejsonreader_p.h"
+#include "treejsonheap_p.h"
 
 #include <treenode.h>
 
@@ -173,6 +174,7 @@ void TreeJsonAsyncReaderPrivate::commit()
     if (!inserted)
         return fail(errorPrefix + maker->errorString);
     document = QJsonValue();
+    TreeJsonHeap::releaseAfterRead(nodeCount);
     nodes = list;
     worker.abandon(true);
     // Done before anything is told, so that no slot can cancel it.

@@ -4,6 +4,7 @@
 #include "treejsonreader.h"
 #include "treejsonreader_p.h"
 #include "treejsonduplicatekeys_p.h"
+#include "treejsonheap_p.h"
 #include "editinglogging_p.h"
 #include "treeediting.h"
 #include "treeinfo_p.h"
@@ -96,23 +97,30 @@ bool TreeJsonReaderPrivate::checkNode(const QJsonValue &node, int depth, const T
     if (!node.isObject())
         return fail(QStringLiteral("%1 is %2, not an object").arg(path(), TreeJsonValues::typeName(node)));
     const QJsonObject object = node.toObject();
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (it.key() != valuesKey && it.key() != childrenKey)
-            return fail(QStringLiteral("%1 has an unknown key \"%2\"").arg(path(), it.key()));
-    }
     const QJsonValue values = object.value(valuesKey);
+    const QJsonValue children = object.value(childrenKey);
+    // Counting the known keys spares making a string of every key.
+    if (object.size() > qsizetype(!values.isUndefined()) + qsizetype(!children.isUndefined())) {
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (it.key() != valuesKey && it.key() != childrenKey)
+                return fail(QStringLiteral("%1 has an unknown key \"%2\"").arg(path(), it.key()));
+        }
+    }
     if (!values.isUndefined()) {
         if (!values.isObject())
             return fail(QStringLiteral("%1.values is %2, not an object").arg(path(), TreeJsonValues::typeName(values)));
         const QJsonObject map = values.toObject();
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            // Only lists and maps can nest too deep.
+            const QJsonValue value = it.value();
+            if (!value.isArray() && !value.isObject())
+                continue;
             QVariant unused;
-            if (!TreeJsonValues::fromJson(it.value(), &unused))
+            if (!TreeJsonValues::fromJson(value, &unused))
                 return fail(QStringLiteral("%1.values.%2: lists or maps nested deeper than %3 levels")
                                     .arg(path(), it.key()).arg(TreeJsonValues::maximumValueNesting));
         }
     }
-    const QJsonValue children = object.value(childrenKey);
     if (children.isUndefined())
         return true;
     if (!children.isArray())
@@ -228,11 +236,19 @@ bool TreeJsonReaderPrivate::convertForProperty(const QMetaProperty &property, co
 bool TreeJsonReaderPrivate::storeValue(TreeNode *node, const QString &key, const QJsonValue &json,
                                        const TreeJsonPlace &place)
 {
-    const QByteArray name = key.toUtf8();
-    const QMetaObject *meta = node->metaObject();
-    const int index = meta->indexOfProperty(name.constData());
-    if (index >= 0 && meta->property(index).isWritable()) {
-        const QMetaProperty property = meta->property(index);
+    const auto role = roleNumbers.constFind(key);
+    // A plain node's properties of the standard roles (display and the
+    // others) are setData() with their role, so the value goes there at once.
+    if (role != roleNumbers.constEnd() && role.value() < Qt::UserRole
+        && node->metaObject() == &TreeNode::staticMetaObject) {
+        QVariant value;
+        TreeJsonValues::fromJson(json, &value);
+        node->setData(value, role.value());
+        return true;
+    }
+    const int index = writablePropertyIndex(node->metaObject(), key);
+    if (index >= 0) {
+        const QMetaProperty property = node->metaObject()->property(index);
         QVariant value;
         if (!convertForProperty(property, json, &value, place, key))
             return false;
@@ -242,12 +258,30 @@ bool TreeJsonReaderPrivate::storeValue(TreeNode *node, const QString &key, const
     }
     QVariant value;
     TreeJsonValues::fromJson(json, &value);
-    const auto role = roleNumbers.constFind(key);
     if (role != roleNumbers.constEnd())
         node->setData(value, role.value());
-    else if (!name.isEmpty())
-        node->setProperty(name.constData(), value);
+    else if (!key.isEmpty())
+        node->setProperty(key.toUtf8().constData(), value);
     return true;
+}
+
+/*
+    The writable property of meta named key, or -1. Plain nodes all share
+    one class, whose answers are kept for the read; the instances of a
+    component each bring a meta-object of their own.
+*/
+int TreeJsonReaderPrivate::writablePropertyIndex(const QMetaObject *meta, const QString &key)
+{
+    const auto look = [meta, &key] {
+        const int index = meta->indexOfProperty(key.toUtf8().constData());
+        return index >= 0 && meta->property(index).isWritable() ? index : -1;
+    };
+    if (meta != &TreeNode::staticMetaObject)
+        return look();
+    const auto known = plainProperties.constFind(key);
+    if (known != plainProperties.constEnd())
+        return known.value();
+    return *plainProperties.insert(key, look());
 }
 
 TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &values, const TreeJsonPlace &place)
@@ -300,11 +334,10 @@ TreeNode *TreeJsonReaderPrivate::makeOneNode(const QJsonObject &object, QObject 
     if (!node)
         return nullptr;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        const QMetaObject *meta = node->metaObject();
-        const int index = meta->indexOfProperty(it.key().toUtf8().constData());
-        if (component && index >= 0 && meta->property(index).isWritable())
+        const QString key = it.key();
+        if (component && writablePropertyIndex(node->metaObject(), key) >= 0)
             continue;
-        if (!storeValue(node, it.key(), it.value(), place)) {
+        if (!storeValue(node, key, it.value(), place)) {
             delete node;
             return nullptr;
         }
@@ -557,10 +590,15 @@ QList<TreeNode *> TreeJsonReader::read(const QJsonValue &document, TreeNode *par
 QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *parent, qsizetype row)
 {
     d_record->errorString.clear();
-    QJsonValue document;
-    if (!d_record->parse(json, &document))
-        return {};
-    return d_record->read(document, parent, row);
+    QList<TreeNode *> made;
+    {
+        QJsonValue document;
+        if (!d_record->parse(json, &document))
+            return {};
+        made = d_record->read(document, parent, row);
+    }
+    TreeJsonHeap::releaseAfterRead(made.isEmpty() ? 0 : d_record->nodeCount);
+    return made;
 }
 
 /*!

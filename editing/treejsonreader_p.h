@@ -53,6 +53,7 @@ public:
                             const TreeJsonPlace &place, const QString &key);
     bool insertMade(TreeNode *parent, qsizetype row, QList<TreeNode *> *made);
     bool storeValue(TreeNode *node, const QString &key, const QJsonValue &json, const TreeJsonPlace &place);
+    int writablePropertyIndex(const QMetaObject *meta, const QString &key);
 
     QPointer<QQmlComponent> component;
     int maximumDepth = TreeJsonLimits().maximumDepth;
@@ -65,6 +66,8 @@ public:
     QHash<QString, int> roleNumbers;
     qsizetype nodeCount = 0;
     bool adoptRoles = false;
+    // The writable properties of plain nodes by name, -1 for none.
+    QHash<QString, int> plainProperties;
 };
 
 } // namespace Pl
