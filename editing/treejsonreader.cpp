@@ -418,6 +418,7 @@ bool TreeJsonReaderPrivate::insertMade(TreeNode *parent, qsizetype row, QList<Tr
 /*!
     \class Pl::TreeJsonReader
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeJsonReader
     \brief The TreeJsonReader class reads trees that TreeJsonWriter wrote
     and inserts them into a node or a model.
 
