@@ -13,6 +13,8 @@ namespace Pl {
 TreeNodePrivate::TreeNodePrivate(TreeNode *q)
     : q_ptr(q)
 {
+    // parent() reads the first word of the record.
+    Q_ASSERT(static_cast<void *>(static_cast<TreeNodeUpLink *>(this)) == static_cast<void *>(this));
 }
 
 TreeNodePrivate::~TreeNodePrivate() = default;
