@@ -12,7 +12,10 @@ TreeNodePrivate::TreeNodePrivate(TreeNode *q)
 {
 }
 
-TreeNodePrivate::~TreeNodePrivate() = default;
+TreeNodePrivate::~TreeNodePrivate()
+{
+    TreeModelLink::release(link);
+}
 
 /*!
     \class Pl::TreeNode
@@ -146,7 +149,9 @@ TreeNode::~TreeNode()
 {
     d_record->leaveTree();
     delete d_record;
-    TreeNodePrivate::destroyDeepDescendants(this);
+    // A leaf has nothing to hand to a deep destructor's loop.
+    if (!children().isEmpty())
+        TreeNodePrivate::destroyDeepDescendants(this);
 }
 
 /*!
@@ -155,7 +160,7 @@ TreeNode::~TreeNode()
 */
 TreeModel *TreeNode::model() const
 {
-    return d_record->model;
+    return d_record->model();
 }
 
 /*!

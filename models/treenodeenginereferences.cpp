@@ -20,10 +20,14 @@ namespace Pl {
 using EngineReferences = QHash<const TreeNode *, QJSValue>;
 // Made for a thread when its first such node enters a tree.
 static PL_FAST_THREAD_LOCAL EngineReferences *engineReferences = nullptr;
+// Set while the thread's table holds a reference, so that a node leaving a
+// tree, or dying, looks it up only then.
+PL_FAST_THREAD_LOCAL bool TreeNodePrivate::engineReferencesHeld = false;
 
 void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
 {
-    if (node->parent() || QJSEngine::objectOwnership(node) != QJSEngine::JavaScriptOwnership)
+    Q_ASSERT(!node->parent());
+    if (QJSEngine::objectOwnership(node) != QJSEngine::JavaScriptOwnership)
         return;
     QJSEngine *engine = qjsEngine(node);
     if (!engine)
@@ -34,17 +38,23 @@ void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
         {
             EngineReferences references;
             Owner() { engineReferences = &references; }
-            ~Owner() { engineReferences = nullptr; }
+            ~Owner()
+            {
+                engineReferences = nullptr;
+                engineReferencesHeld = false;
+            }
         } owner;
     }
     if (!engineReferences->contains(node))
         engineReferences->insert(node, engine->newQObject(node));
+    engineReferencesHeld = true;
 }
 
-void TreeNodePrivate::releaseEngineOwnership(TreeNode *node)
+void TreeNodePrivate::dropEngineReference(TreeNode *node)
 {
-    if (engineReferences && !engineReferences->isEmpty())
-        engineReferences->remove(node);
+    Q_ASSERT(engineReferences);
+    engineReferences->remove(node);
+    engineReferencesHeld = !engineReferences->isEmpty();
 }
 
 } // namespace Pl

@@ -20,7 +20,7 @@ QModelIndex TreeNodePrivate::indexTopDown() const
     QModelIndex index;
     for (qsizetype level = chain.size() - 1; level >= 0; --level) {
         const qsizetype row = get(chain.at(level))->rowInParent();
-        index = model->index(int(row), 0, index);
+        index = model()->index(int(row), 0, index);
     }
     return index;
 }
