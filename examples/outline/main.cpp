@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // A moving plan declared in QML with the module Pelorin.Models and shown in
 // a Qt Quick TreeView, editable and reshapeable.
 //

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Builds a small project plan as a tree in C++, reshapes it with the node
 // operations, and prints it as an indented outline read back through the
 // model's item-model interface, the way any view would see it.
