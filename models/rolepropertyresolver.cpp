@@ -189,6 +189,7 @@ void RolePropertyResolver::dropTable(ClassTable *table)
 {
     const auto found = std::find_if(m_tables.begin(), m_tables.end(),
                                     [table](const auto &owned) { return owned.get() == table; });
+    Q_ASSERT(found != m_tables.end());
     std::swap(*found, m_tables.back());
     m_tables.pop_back();
     reindex();
@@ -265,6 +266,8 @@ void RolePropertyResolver::detach(TreeNode *node)
     }
     if (!table->notifiers.isEmpty() && disconnectNotifiers(node))
         --m_followedNodes;
+    // A table lives only while it has users.
+    Q_ASSERT(table->users > 0);
     if (--table->users == 0)
         dropTable(table);
 }

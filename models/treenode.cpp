@@ -13,6 +13,8 @@ namespace Pl {
 TreeNodePrivate::TreeNodePrivate(TreeNode *q)
     : q_ptr(q)
 {
+    // parent() reads the first word of the record.
+    Q_ASSERT(static_cast<void *>(static_cast<TreeNodeUpLink *>(this)) == static_cast<void *>(this));
 }
 
 TreeNodePrivate::~TreeNodePrivate()
@@ -23,6 +25,7 @@ TreeNodePrivate::~TreeNodePrivate()
 /*!
     \class Pl::TreeNode
     \inmodule PLModels
+    \inheaderfile PLModels/TreeNode
     \brief The TreeNode class is one row of a TreeModel: a value per item role,
     a parent node and an ordered list of child nodes.
 

@@ -13,8 +13,8 @@
 // version without notice, or even be removed.
 //
 
-#include "plmodelstls_p.h"
 #include "roledatastore_p.h"
+#include "treethreadstate_p.h"
 #include "treemodel_p.h"
 #include "treenode.h"
 
@@ -158,13 +158,14 @@ private:
     void settle(const QList<TreeNode *> &taken, Fate fate);
     // For a node without a QObject parent, which the engine may own.
     static void holdEngineOwnership(TreeNode *node);
+    // A node leaving a tree, or dying, looks its engine reference up only
+    // while the thread holds some.
     static void releaseEngineOwnership(TreeNode *node)
     {
-        if (Q_UNLIKELY(engineReferencesHeld))
+        if (Q_UNLIKELY(TreeThreadState::current().engineReferences))
             dropEngineReference(node);
     }
     static void dropEngineReference(TreeNode *node);
-    static PL_FAST_THREAD_LOCAL bool engineReferencesHeld;
     void unlinkSilently(qsizetype row);
     bool moveWithinParent(qsizetype from, qsizetype count, qsizetype to);
     bool moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to);
@@ -185,6 +186,16 @@ private:
     const TreeNode *topmostNode() const;
     void refreshRowHints(qsizetype first) const;
 };
+
+// The layout described above, where the ABI lays out bases and tail padding
+// as the Itanium C++ ABI does: nothing between the parent pointer, the role
+// store and the fields, and the row hint in the store's tail padding.
+#if QT_POINTER_SIZE == 8 && !defined(Q_CC_MSVC)
+static_assert(sizeof(TreeNodePrivate)
+                      == sizeof(TreeNodeUpLink) + sizeof(RoleDataStore) + sizeof(TreeModel *)
+                              + sizeof(TreeNode *) + sizeof(QList<TreeNode *>),
+              "the row hint no longer fills the role store's tail padding");
+#endif
 
 } // namespace Pl
 

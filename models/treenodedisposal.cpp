@@ -5,7 +5,7 @@
 #include "treenode.h"
 #include "treenode_p.h"
 #include "treeeditscope_p.h"
-#include "plmodelstls_p.h"
+#include "treethreadstate_p.h"
 
 #include <QtCore/qset.h>
 #include <QtCore/qvarlengtharray.h>
@@ -138,12 +138,9 @@ void TreeNodePrivate::handOverStrayChildren()
     its node children from their QObject parent and deletes them in a loop,
     and every node destroyed meanwhile hands its node children to that loop.
 */
-using DestructionQueue = std::vector<QPointer<TreeNode>>;
-// Set while a deep destructor deletes the nodes below it in a loop.
-static PL_FAST_THREAD_LOCAL DestructionQueue *destructionQueue = nullptr;
-
 void TreeNodePrivate::destroyDeepDescendants(TreeNode *node)
 {
+    using DestructionQueue = TreeThreadState::DestructionQueue;
     constexpr int deepLevel = 256;
 
     const auto enqueueNodeChildren = [node](DestructionQueue &into) {
@@ -156,6 +153,7 @@ void TreeNodePrivate::destroyDeepDescendants(TreeNode *node)
         }
     };
     Q_ASSERT(!node->children().isEmpty());
+    DestructionQueue *&destructionQueue = TreeThreadState::current().destructionQueue;
     if (destructionQueue) {
         enqueueNodeChildren(*destructionQueue);
         return;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 #include "treenode_p.h"
-#include "plmodelstls_p.h"
+#include "treethreadstate_p.h"
 
 #include <QtCore/qhash.h>
 #include <QtQml/qjsengine.h>
@@ -17,13 +17,6 @@ namespace Pl {
     collected again once nothing else refers to it. Its ownership stays as it
     is, so that QML can still destroy() it.
 */
-using EngineReferences = QHash<const TreeNode *, QJSValue>;
-// Made for a thread when its first such node enters a tree.
-static PL_FAST_THREAD_LOCAL EngineReferences *engineReferences = nullptr;
-// Set while the thread's table holds a reference, so that a node leaving a
-// tree, or dying, looks it up only then.
-PL_FAST_THREAD_LOCAL bool TreeNodePrivate::engineReferencesHeld = false;
-
 void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
 {
     Q_ASSERT(!node->parent());
@@ -32,29 +25,21 @@ void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
     QJSEngine *engine = qjsEngine(node);
     if (!engine)
         return;
-    if (!engineReferences) {
-        // Forgotten again when the thread ends.
-        static thread_local struct Owner
-        {
-            EngineReferences references;
-            Owner() { engineReferences = &references; }
-            ~Owner()
-            {
-                engineReferences = nullptr;
-                engineReferencesHeld = false;
-            }
-        } owner;
-    }
-    if (!engineReferences->contains(node))
-        engineReferences->insert(node, engine->newQObject(node));
-    engineReferencesHeld = true;
+    TreeThreadState::EngineReferences *&references = TreeThreadState::current().engineReferences;
+    if (!references)
+        references = new TreeThreadState::EngineReferences;
+    if (!references->contains(node))
+        references->insert(node, engine->newQObject(node));
 }
 
 void TreeNodePrivate::dropEngineReference(TreeNode *node)
 {
-    Q_ASSERT(engineReferences);
-    engineReferences->remove(node);
-    engineReferencesHeld = !engineReferences->isEmpty();
+    TreeThreadState::EngineReferences *&references = TreeThreadState::current().engineReferences;
+    Q_ASSERT(references);
+    if (references->remove(node) && references->isEmpty()) {
+        delete references;
+        references = nullptr;
+    }
 }
 
 } // namespace Pl
