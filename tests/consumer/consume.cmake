@@ -9,6 +9,7 @@
 # find_package. Any failing step fails the script.
 #   cmake -DWORK_DIR=... -DCONSUMER_DIR=... -DGENERATOR=... -DCXX_COMPILER=...
 #         [-DBUILD_TYPE=...] [-DCXX_FLAGS=...] [-DLINK_FLAGS=...] [-DJOBS=n]
+#         [-DCONSUMER_OPTIONS=<-D options of the consumer project>]
 #         -DINSTALL_FROM=<build dir> | -DSOURCE_DIR=<source dir> | -DSYSTEM=ON
 #         -P consume.cmake
 
@@ -53,7 +54,7 @@ run_step("configure the consumer"
         "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}"
         "-DCMAKE_SHARED_LINKER_FLAGS=${LINK_FLAGS}"
         "-DCMAKE_MODULE_LINKER_FLAGS=${LINK_FLAGS}"
-        ${take_plmodels})
+        ${take_plmodels} ${CONSUMER_OPTIONS})
 run_step("build the consumer" "${CMAKE_COMMAND}" --build "${consumer_build}" --parallel "${JOBS}")
 
 run_step("run the C++ consumer" "${consumer_build}/treeconsumer")
