@@ -16,6 +16,7 @@
 #include <QtCore/qeventloop.h>
 #include <QtCore/qfileinfo.h>
 #include <QtCore/qtemporarydir.h>
+#include <QtCore/qthreadpool.h>
 #include <QtCore/qtimer.h>
 
 #include <memory>
@@ -197,6 +198,25 @@ QString jsonPlanFile(const Sizes &sizes)
         Pl::TreeJsonWriter().writeFile(&model, file);
     }
     return file;
+}
+
+QList<MemoryReport::ExtraRow> jsonMemoryRows(const Sizes &sizes)
+{
+    const qsizetype nodes = qsizetype(sizes.treeViewTop) * (sizes.treeViewChildren + 1);
+    const QString shape = QStringLiteral("plan of %1×%2, two roles each").arg(sizes.treeViewTop).arg(sizes.treeViewChildren);
+    // The file is written before the count starts, and what the read gives
+    // back to the system afterwards, on a pool thread, is waited for.
+    const auto read = [sizes] {
+        auto *model = new Pl::TreeModel;
+        Pl::TreeJsonReader().readFile(jsonPlanFile(sizes), model->rootNode());
+        QThreadPool::globalInstance()->waitForDone();
+        return model->rootNode()->childCount() * qsizetype(sizes.treeViewChildren + 1);
+    };
+    return {
+        {shape + QStringLiteral(", read from its JSON file"), nodes, [sizes] { jsonPlanFile(sizes); }, read},
+        {shape + QStringLiteral(", built with insertNodes() and setData()"), nodes, [] {},
+         [sizes] { return buildJsonPlan(new Pl::TreeModel, sizes); }},
+    };
 }
 
 QList<Workload> jsonWorkloads(const Sizes &sizes)

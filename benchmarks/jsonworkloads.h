@@ -4,6 +4,7 @@
 #ifndef PLBENCH_JSONWORKLOADS_H
 #define PLBENCH_JSONWORKLOADS_H
 
+#include "memoryreport.h"
 #include "sizes.h"
 #include "workload.h"
 
@@ -19,6 +20,10 @@ class TreeModel;
 // to a JSON file and read from it, with the synchronous classes and with the
 // asynchronous ones under a running event loop.
 QList<Workload> jsonWorkloads(const Sizes &sizes);
+
+// The plan read from its file against the plan built, for the memory
+// report: what each keeps per node.
+QList<MemoryReport::ExtraRow> jsonMemoryRows(const Sizes &sizes);
 
 // The plan above, built in model.
 qsizetype buildJsonPlan(Pl::TreeModel *model, const Sizes &sizes);

@@ -3,10 +3,8 @@
 
 #include "memoryreport.h"
 #include "heapcounter.h"
-#include "jsonworkloads.h"
 #include "rolepropertyworkloads.h"
 
-#include <treejsonreader.h>
 #include <treemodel.h>
 #include <treenode.h>
 
@@ -24,7 +22,7 @@ MemoryReport::MemoryReport()
 }
 
 void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &document,
-                       int qmlTasks, const Sizes &sizes)
+                       int qmlTasks, const QList<ExtraRow> &extraRows)
 {
     using Kind = Contender::Kind;
     using BuildStyle = Contender::BuildStyle;
@@ -62,7 +60,7 @@ void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &do
                                    : QStringLiteral("QML nodes, the same two roles stored"),
                     qmlTasks, inChild([&] { return measureQmlTasks(qmlTasks, withProperties); }));
     }
-    printJsonRows(sizes);
+    printExtraRows(extraRows);
     m_out << "\nPairs read TreeModel / QStandardItemModel. Bytes count each block's usable size "
              "and its chunk header. The QML engine keeps its JavaScript wrappers in memory of its "
              "own, which only the resident set shows.\n";
@@ -135,24 +133,6 @@ MemoryReport::Figures MemoryReport::measureQml(const QmlTreeDocument &document)
     });
 }
 
-// The plan's file is written first, in this child process, so that what
-// writing it allocated is freed before the count starts.
-MemoryReport::Figures MemoryReport::measureJsonRead(const Sizes &sizes)
-{
-    const QString file = jsonPlanFile(sizes);
-    auto *model = new Pl::TreeModel;
-    return counting([&] {
-        Pl::TreeJsonReader().readFile(file, model->rootNode());
-        return model->rootNode()->childCount() * (sizes.treeViewChildren + 1);
-    });
-}
-
-MemoryReport::Figures MemoryReport::measureJsonBuild(const Sizes &sizes)
-{
-    auto *model = new Pl::TreeModel;
-    return counting([&] { return buildJsonPlan(model, sizes); });
-}
-
 MemoryReport::Figures MemoryReport::measureQmlTasks(int count, bool withProperties)
 {
     QQmlEngine engine;
@@ -163,23 +143,24 @@ MemoryReport::Figures MemoryReport::measureQmlTasks(int count, bool withProperti
     });
 }
 
-// A plan read from its JSON file against the same plan built in C++: what
-// stays allocated, and what stays resident, per node.
-void MemoryReport::printJsonRows(const Sizes &sizes)
+// Rows that the program adds, each measured in a child process of its own.
+void MemoryReport::printExtraRows(const QList<ExtraRow> &rows)
 {
-    const qsizetype nodes = qsizetype(sizes.treeViewTop) * (sizes.treeViewChildren + 1);
-    m_out << "\n| plan of " << sizes.treeViewTop << "×" << sizes.treeViewChildren << ", two roles each | nodes "
-          << "| heap bytes/node kept | resident bytes/node kept | peak RSS growth |\n"
+    if (rows.isEmpty())
+        return;
+    m_out << "\n| tree | nodes | heap bytes/node kept | resident bytes/node kept | peak RSS growth |\n"
           << "|---|--:|--:|--:|--:|\n";
-    const auto row = [&](const QString &name, const Figures &figures) {
-        m_out << "| " << name << " | " << countText(nodes) << " | " << QString::number(figures.bytesPerNode, 'f', 0)
-              << " | " << QString::number(figures.residentPerNode, 'f', 0) << " | "
+    for (const ExtraRow &row : rows) {
+        const Figures figures = inChild([&row] {
+            row.prepare();
+            return counting(row.build);
+        });
+        m_out << "| " << row.name << " | " << countText(row.nodes) << " | "
+              << QString::number(figures.bytesPerNode, 'f', 0) << " | "
+              << QString::number(figures.residentPerNode, 'f', 0) << " | "
               << QString::number(figures.peakGrowthMiB, 'f', 1) << " MiB |\n";
         m_out.flush();
-    };
-    row(QStringLiteral("read from its JSON file, TreeJsonReader::readFile()"),
-        inChild([&] { return measureJsonRead(sizes); }));
-    row(QStringLiteral("built with insertNodes() and setData()"), inChild([&] { return measureJsonBuild(sizes); }));
+    }
 }
 
 void MemoryReport::printQmlRow(const QString &name, qsizetype nodes, const Figures &figures)

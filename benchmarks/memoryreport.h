@@ -6,11 +6,12 @@
 
 #include "contender.h"
 #include "qmltreedocument.h"
-#include "sizes.h"
 #include "workload.h"
 #include "workloadsuite.h"
 
 #include <QtCore/qtextstream.h>
+
+#include <functional>
 
 // Heap bytes and blocks per node that each model keeps after a build, the
 // allocations the build made, and the growth of the resident set. Each build
@@ -21,8 +22,18 @@ class MemoryReport
 public:
     MemoryReport();
 
+    // A tree that the program measures besides: prepare() runs uncounted,
+    // build() makes the tree and answers its number of nodes.
+    struct ExtraRow
+    {
+        QString name;
+        qsizetype nodes = 0;
+        std::function<void()> prepare;
+        std::function<qsizetype()> build;
+    };
+
     void run(const QList<TreeShape> &shapes, const QmlTreeDocument &document, int qmlTasks,
-             const Sizes &sizes);
+             const QList<ExtraRow> &extraRows = {});
 
 private:
     struct Figures
@@ -40,9 +51,7 @@ private:
                                 Contender::BuildStyle style);
     static Figures measureQml(const QmlTreeDocument &document);
     static Figures measureQmlTasks(int count, bool withProperties);
-    static Figures measureJsonRead(const Sizes &sizes);
-    static Figures measureJsonBuild(const Sizes &sizes);
-    void printJsonRows(const Sizes &sizes);
+    void printExtraRows(const QList<ExtraRow> &rows);
     void printQmlRow(const QString &name, qsizetype nodes, const Figures &figures);
     template<typename Task>
     static Figures counting(Task task);

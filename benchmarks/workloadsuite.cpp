@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 
 #include "workloadsuite.h"
-#include "jsonworkloads.h"
 #include "qmltreedocument.h"
 #include "rolepropertyworkloads.h"
 #include "treeviewworkload.h"
@@ -727,7 +726,6 @@ QList<Workload> workloadSuite(const Sizes &sizes)
     workloads.append(qmlLoadWorkload(document));
     workloads.append(qmlCreateWorkload(document));
     workloads.append(rolePropertyQmlWorkloads(sizes));
-    workloads.append(jsonWorkloads(sizes));
     return workloads;
 }
 
