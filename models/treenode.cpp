@@ -1,6 +1,7 @@
 #include "treenode.h"
 #include "treenode_p.h"
 #include "treenodedisposal_p.h"
+#include "treenodehandover_p.h"
 #include "treenodelistproperty_p.h"
 #include "treemodel.h"
 #include "treemodel_p.h"
@@ -279,6 +280,8 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
     for (qsizetype i = 0; i < count; ++i) {
         TreeNodePrivate *record = get(nodes[i]);
         record->parent = q_ptr;
+        if (Q_UNLIKELY(record->rowHint == disposedRecordHint))
+            TreeNodeHandOver::keepMarkAside(nodes[i]);
         record->rowHint = int(row + i);
         if (record->model != model)
             record->setModelOverSubtree(model);
@@ -368,14 +371,12 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
 
 void TreeNodePrivate::settle(const QList<TreeNode *> &taken, Fate fate)
 {
-    for (TreeNode *node : taken) {
-        if (fate == Fate::Dispose)
-            get(node)->handOverStrayChildren();
-        else
-            releaseEngineOwnership(node);
-    }
-    if (fate == Fate::Dispose)
+    if (fate == Fate::Dispose) {
         TreeNodeDisposal::disposeLater(taken);
+        return;
+    }
+    for (TreeNode *node : taken)
+        releaseEngineOwnership(node);
 }
 
 bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to)
@@ -584,53 +585,6 @@ void TreeNodePrivate::unlinkSilently(qsizetype row)
 }
 
 /*
-    A node disposed of takes its QObject children with it when it is deleted.
-    Those of them (and of its QObject descendants) that stand in a tree
-    outside its subtree get their tree parent as QObject parent now, so that
-    they survive where they stand; unless that parent is a QObject descendant of
-    theirs, which would make a loop of owners.
-*/
-static bool isQObjectAncestor(const QObject *ancestor, const QObject *object)
-{
-    for (const QObject *up = object; up; up = up->parent()) {
-        if (up == ancestor)
-            return true;
-    }
-    return false;
-}
-
-void TreeNodePrivate::handOverStrayChildren()
-{
-    if (q_ptr->children().isEmpty())
-        return;
-    QSet<const TreeNodePrivate *> subtree{this};
-    QVarLengthArray<const TreeNodePrivate *, 32> pendingRecords{this};
-    while (!pendingRecords.isEmpty()) {
-        const TreeNodePrivate *record = pendingRecords.last();
-        pendingRecords.removeLast();
-        for (TreeNode *child : record->children) {
-            subtree.insert(get(child));
-            pendingRecords.append(get(child));
-        }
-    }
-    QVarLengthArray<QObject *, 32> pending{q_ptr};
-    while (!pending.isEmpty()) {
-        const QObjectList objects = pending.last()->children();
-        pending.removeLast();
-        for (QObject *object : objects) {
-            auto *node = qobject_cast<TreeNode *>(object);
-            TreeNodePrivate *record = node ? get(node) : nullptr;
-            if (record && record->parent && !subtree.contains(record)
-                && !isQObjectAncestor(node, record->parent)) {
-                node->setParent(record->parent);
-            } else {
-                pending.append(object);
-            }
-        }
-    }
-}
-
-/*
     Qt destroys QObject children from their parent's destructor, so a long
     chain of nodes that are each other's QObject children would be destroyed
     by as many nested destructors. Far enough down the chain, the nodes are
@@ -731,11 +685,14 @@ void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)
 
     Tree links never own anything: a node lives by its QObject parent or by
     whoever created it. Only removeNodes() disposes of the nodes it takes out
-    (with deleteLater()), after handing their QObject children that stand in
-    a tree elsewhere to their tree parents; removeNode(), clear() and
-    setParentNode() with a null parent only detach. A node that is destroyed
-    while it stands in a tree leaves its parent's child list first, announced
-    to an attached model, and its children lose their parent node.
+    (with deleteLater()); removeNode(), clear() and setParentNode() with a
+    null parent only detach. A node disposed of takes along the QObject
+    descendants that stand in its subtree or in a detached tree whose top it
+    owns; when it is deleted, those that stand anywhere else are handed to a
+    surviving ancestor in their tree, normally their tree parent. A node that
+    is destroyed while it stands in a tree leaves its parent's child list
+    first, announced to an attached model, and its children lose their parent
+    node.
 
     Requests that would break the tree, and edits of a model's tree while
     the model announces a change, are refused with a warning in the logging
@@ -848,6 +805,7 @@ TreeNode::TreeNode(QObject *parent, TreeNodePrivate *d)
 */
 TreeNode::~TreeNode()
 {
+    TreeNodeHandOver::handOverIfMarked(this, d_record->rowHint);
     d_record->leaveTree();
     delete d_record;
     TreeNodePrivate::destroyDeepDescendants(this);
@@ -1142,6 +1100,15 @@ qsizetype TreeNode::removeNode(TreeNode *node)
     Takes \a count children out from row \a index and deletes them later
     (deleteLater()). A negative \a count takes out every child from \a index
     on. A range that leaves the child list removes nothing.
+
+    When a node taken out is deleted, its QObject descendants die with it
+    that stand in its subtree or in a detached tree whose top node it owns.
+    Those that stand in a tree anywhere else at that moment survive: each
+    gets its tree parent as QObject parent, or the nearest ancestor in its
+    tree that does not die with the node. A node taken out hands over in the
+    same way when it is deleted otherwise before (with its QObject parent,
+    for instance), unless it was made by QML: QML's own deletion of such a
+    node takes all its QObject descendants along.
 */
 void TreeNode::removeNodes(qsizetype index, qsizetype count)
 {

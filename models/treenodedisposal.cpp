@@ -1,5 +1,8 @@
 #include "treenodedisposal_p.h"
 #include "treenode.h"
+#include "treenodehandover_p.h"
+
+#include <QtQml/qqml.h>
 
 namespace Pl {
 
@@ -10,12 +13,25 @@ TreeNodeDisposal::TreeNodeDisposal(const QList<TreeNode *> &nodes)
         m_nodes.append(node);
 }
 
-// A single node goes the ordinary way, which costs no extra object.
+/*
+    A node made by QML hands over before its deletion begins: the destructor
+    of such a node declares all its QObject descendants deleted for QML
+    before the node's own destructor runs. Any other node is marked and
+    hands over from its destructor, whatever destroys it; a single one then
+    goes the ordinary way, which costs no extra object.
+*/
 void TreeNodeDisposal::disposeLater(const QList<TreeNode *> &nodes)
 {
-    if (nodes.size() == 1)
+    bool madeByQml = false;
+    for (TreeNode *node : nodes) {
+        if (qmlEngine(node))
+            madeByQml = true;
+        else
+            TreeNodeHandOver::mark(node);
+    }
+    if (nodes.size() == 1 && !madeByQml)
         nodes.constFirst()->deleteLater();
-    else if (nodes.size() > 1)
+    else if (!nodes.isEmpty())
         (new TreeNodeDisposal(nodes))->deleteLater();
 }
 
@@ -23,8 +39,12 @@ void TreeNodeDisposal::disposeLater(const QList<TreeNode *> &nodes)
 // one node can delete another that is its QObject child.
 TreeNodeDisposal::~TreeNodeDisposal()
 {
-    for (const QPointer<TreeNode> &node : std::as_const(m_nodes))
-        delete node.data();
+    for (const QPointer<TreeNode> &node : std::as_const(m_nodes)) {
+        if (node) {
+            TreeNodeHandOver::handOver(node);
+            delete node.data();
+        }
+    }
 }
 
 } // namespace Pl
