@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PL_TREEMODEL_P_H
 #define PL_TREEMODEL_P_H
 
@@ -11,6 +14,7 @@
 //
 
 #include "rolepropertyresolver_p.h"
+#include "treemodellink_p.h"
 #include "treemodel.h"
 
 #include <QtCore/qhash.h>
@@ -39,6 +43,8 @@ public:
     }
 
     TreeModel *q_ptr;
+    // Held by the model and by every node of its tree.
+    TreeModelLink *link;
     TreeNode *rootNode = nullptr;
     QByteArrayList roles;
     // Built from roles whenever they change; handed out as shared copies.

@@ -9,8 +9,6 @@
 
 namespace Pl {
 
-PL_FAST_THREAD_LOCAL TreeNodeHandOver::MarksAside *TreeNodeHandOver::marksAside = nullptr;
-
 void TreeNodeHandOver::mark(TreeNode *node)
 {
     static_assert(disposedHint == TreeNodePrivate::disposedRecordHint);
@@ -23,9 +21,10 @@ void TreeNodeHandOver::mark(TreeNode *node)
 // its last mark goes, so that destructors find it null again.
 void TreeNodeHandOver::keepMarkAside(const TreeNode *node)
 {
-    if (!marksAside)
-        marksAside = new MarksAside;
-    marksAside->insert(node);
+    TreeThreadState::DisposalMarks *&marks = TreeThreadState::current().disposalMarksAside;
+    if (!marks)
+        marks = new TreeThreadState::DisposalMarks;
+    marks->insert(node);
 }
 
 // Takes the mark off, so that nothing looks again.
@@ -37,10 +36,11 @@ bool TreeNodeHandOver::takeMark(TreeNode *node)
         record->rowHint = 0;
         marked = true;
     }
-    if (marksAside && marksAside->remove(node)) {
+    TreeThreadState::DisposalMarks *&marks = TreeThreadState::current().disposalMarksAside;
+    if (marks && marks->remove(node)) {
         marked = true;
-        if (marksAside->isEmpty())
-            delete std::exchange(marksAside, nullptr);
+        if (marks->isEmpty())
+            delete std::exchange(marks, nullptr);
     }
     return marked;
 }

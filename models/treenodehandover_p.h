@@ -13,10 +13,9 @@
 // version without notice, or even be removed.
 //
 
-#include "plmodelstls_p.h"
+#include "treethreadstate_p.h"
 
 #include <QtCore/qlist.h>
-#include <QtCore/qset.h>
 #include <QtCore/qvarlengtharray.h>
 
 QT_BEGIN_NAMESPACE
@@ -68,8 +67,10 @@ public:
     // one look at the row hint and one at the thread's set.
     static void handOverIfMarked(TreeNode *node, int rowHint)
     {
-        if (Q_UNLIKELY(rowHint == disposedHint) || Q_UNLIKELY(marksAside != nullptr))
+        if (Q_UNLIKELY(rowHint == disposedHint)
+            || Q_UNLIKELY(TreeThreadState::current().disposalMarksAside != nullptr)) {
             handOverIfMarkedSlowly(node);
+        }
     }
     // Called by the disposal before it deletes a node; takes any mark off.
     static void handOver(TreeNode *disposed);
@@ -81,9 +82,6 @@ private:
 
     // The same as TreeNodePrivate::disposedRecordHint.
     static constexpr int disposedHint = -3;
-    using MarksAside = QSet<const TreeNode *>;
-    // Set while some marked node stands in a list.
-    static PL_FAST_THREAD_LOCAL MarksAside *marksAside;
 
     void findStrays();
     void handOverStrays();

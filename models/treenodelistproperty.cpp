@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treenodelistproperty_p.h"
 #include "treenode.h"
 #include "treenode_p.h"
@@ -16,7 +19,6 @@ TreeNode *TreeNodeListProperty::owner(const List *list)
     return static_cast<TreeNode *>(TreeNode::staticMetaObject.cast(list->object));
 }
 
-// A node that stands in another list moves over, so it never stands in two.
 // The engine hands over any object, not only nodes.
 static bool isNode(const TreeNode *node)
 {
@@ -27,6 +29,7 @@ static bool isNode(const TreeNode *node)
     return false;
 }
 
+// A node that stands in another list moves over, so it never stands in two.
 void TreeNodeListProperty::append(List *list, TreeNode *node)
 {
     TreeNode *parent = owner(list);

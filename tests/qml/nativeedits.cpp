@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "nativeedits.h"
 #include "treebuilder.h"
 
@@ -52,4 +55,9 @@ bool NativeEdits::moveRows(Pl::TreeModel *model, Pl::TreeNode *sourceParent, int
                            Pl::TreeNode *destinationParent, int destinationRow)
 {
     return model->moveRows(indexOf(sourceParent), row, count, indexOf(destinationParent), destinationRow);
+}
+
+void NativeEdits::destroyNow(QObject *object)
+{
+    delete object;
 }

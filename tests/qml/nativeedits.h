@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PLTEST_NATIVEEDITS_H
 #define PLTEST_NATIVEEDITS_H
 
@@ -33,6 +36,10 @@ public:
     Q_INVOKABLE bool removeRows(Pl::TreeModel *model, int row, int count, Pl::TreeNode *parent);
     Q_INVOKABLE bool moveRows(Pl::TreeModel *model, Pl::TreeNode *sourceParent, int row, int count,
                               Pl::TreeNode *destinationParent, int destinationRow);
+
+    // Deletes object at once, where QML's destroy() would wait for the
+    // event loop.
+    Q_INVOKABLE void destroyNow(QObject *object);
 };
 
 #endif // PLTEST_NATIVEEDITS_H

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 import QtQuick
 import QtQuick.Controls
 import QtTest
@@ -63,6 +66,9 @@ TestCase {
             readonly property TreeNode b1: nodeB1
             readonly property TreeNode c: nodeC
             readonly property TreeNode c1: nodeC1
+            readonly property TreeModel otherModel: TreeModel {
+                TreeNode { display: "X" }
+            }
 
             anchors.fill: parent
             model: treeModel
@@ -163,6 +169,66 @@ TestCase {
             compare(rows, data.rows)
         compare(scene.isExpanded(scene.rowAtIndex(TreeEditing.indexOf(target))), expanded)
         compare(scene.watch.describe(), data.tree)
+    }
+
+    // Moving a node's last children out, unlike removing them, collapses
+    // the node in the view: rows moved in afterwards need no remedy.
+    function test_movingTheLastChildOutLeavesNothingToRemedy() {
+        const scene = createTemporaryObject(sceneComponent, testCase)
+        scene.expandRecursively()
+        shownRows(scene)
+        verify(TreeEditing.move(scene.a.childNodes[0], scene.b))
+        compare(scene.isExpanded(scene.rowAtIndex(TreeEditing.indexOf(scene.a))), false)
+        verify(TreeEditing.move(scene.c, scene.a))
+        const rows = shownRows(scene)
+        compare(rows, modelRows(scene, scene.treeModel, 0))
+        compare(rows, ["A", "B", "  B1", "  A1"])
+        compare(scene.watch.describe(), "A(C(C1(C1a))) B(B1 A1)")
+    }
+
+    // Whatever the edit destroys, editInView() reads nothing of it after the
+    // edit and expands only what is still shown.
+    function test_editsThatDestroyWhatTheViewShows_data() {
+        return [
+            { tag: "the expanded target", edit: scene => NativeEdits.destroyNow(scene.a),
+              rows: ["B", "  B1", "C", "  C1", "    C1a"] },
+            { tag: "the target's parent", target: scene => scene.c1,
+              edit: scene => NativeEdits.destroyNow(scene.c), rows: ["A", "  A1", "B", "  B1"] },
+            { tag: "the model", edit: scene => NativeEdits.destroyNow(scene.treeModel) },
+            { tag: "the view", edit: scene => NativeEdits.destroyNow(scene) },
+            { tag: "the view's model, after another was assigned",
+              edit: scene => { const old = scene.treeModel; scene.model = scene.otherModel
+                               NativeEdits.destroyNow(old) },
+              rows: ["X"] },
+        ]
+    }
+
+    function test_editsThatDestroyWhatTheViewShows(data) {
+        const scene = createTemporaryObject(sceneComponent, testCase)
+        scene.expandRecursively()
+        shownRows(scene)
+        const target = data.target ? data.target(scene) : scene.a
+        const seen = scene.isExpanded(scene.rowAtIndex(TreeEditing.indexOf(target)))
+        verify(seen)
+        const holder = { scene: scene }
+        compare(TreeEditing.editInView(scene, target, () => { data.edit(holder.scene); return "done" }),
+                "done")
+        if (data.rows)
+            compare(shownRows(scene), data.rows)
+    }
+
+    function test_editInViewWarnsAboutWhatItCannotUse() {
+        const scene = createTemporaryObject(sceneComponent, testCase)
+        scene.expandRecursively()
+        for (const edit of [42, undefined, "TreeEditing.remove(a)"]) {
+            ignoreWarning(/TreeEditing.editInView: the edit is not a function; nothing is done/)
+            compare(TreeEditing.editInView(scene, scene.a, edit), undefined)
+        }
+        compare(scene.isExpanded(0), true)
+        compare(scene.watch.describe(), "A(A1) B(B1) C(C1(C1a))")
+        ignoreWarning(/TreeEditing.editInView: a .* is no TreeView; the edit runs without it/)
+        compare(TreeEditing.editInView(scene.treeModel, scene.a, () => TreeEditing.remove(scene.b1)), true)
+        compare(scene.watch.describe(), "A(A1) B C(C1(C1a))")
     }
 
     function test_editInViewPassesResultsAndErrors() {
