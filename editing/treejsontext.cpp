@@ -5,6 +5,7 @@
 #include "treejsonvalues_p.h"
 
 #include <QtCore/qjsonarray.h>
+#include <QtCore/qjsondocument.h>
 #include <QtCore/qjsonobject.h>
 #include <QtCore/qlocale.h>
 
@@ -131,6 +132,25 @@ void TreeJsonText::appendValue(QByteArray *text, const QJsonValue &value, int le
         appendObject(text, value.toObject(), level);
         return;
     }
+}
+
+bool TreeJsonText::matchesQt()
+{
+    static const bool matches = [] {
+        const QString strings = QStringLiteral("\"\\/\b\f\n\r\t\x01\x1f\x7f \u00e9\u20ac \U0001F69A \u2028")
+                + QChar(0xd800) + QStringLiteral(" ") + QChar(0xdc00);
+        const QJsonObject sample{
+            {QStringLiteral("b"), QJsonArray{1, -0.0, 0.1, 1e300, 4.9e-324, 3.0, true, QJsonValue(QJsonValue::Null),
+                                             QJsonObject(), QJsonArray(), qint64(1) << 60}},
+            {QStringLiteral("a"), strings},
+            {QStringLiteral("\u00e4"), QJsonObject{{QStringLiteral("z"), false}, {QStringLiteral("\uff41"), 2}}},
+        };
+        QByteArray text;
+        appendValue(&text, sample, 0);
+        text.append('\n');
+        return text == QJsonDocument(sample).toJson(QJsonDocument::Indented);
+    }();
+    return matches;
 }
 
 // The kinds that most values are go straight to text; the others take the

@@ -37,6 +37,10 @@ public:
     static bool appendVariant(QByteArray *text, const QVariant &value, int level, QString *problem);
     // The key of an object member and what follows it.
     static void appendKey(QByteArray *text, QStringView key, int level);
+    // Whether this Qt's writer writes what this class writes, checked once
+    // on a sample of every kind of value; the writer falls back to Qt's
+    // own where it does not.
+    static bool matchesQt();
 
 private:
     static void appendArray(QByteArray *text, const QJsonArray &array, int level);

@@ -239,6 +239,8 @@ void TreeJsonWriterPrivate::warnLeftOut(const TreeJsonPlace &place, const QStrin
 bool TreeJsonWriterPrivate::saveNodes(const QByteArrayList &roles, const QList<TreeNode *> &nodes,
                                       const QString &fileName)
 {
+    if (!TreeJsonText::matchesQt())
+        return saveFile(document(roles, nodes), fileName);
     QByteArray text;
     if (!documentText(roles, nodes, &text))
         return failToSave(fileName, errorString);
