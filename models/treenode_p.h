@@ -43,6 +43,8 @@ public:
     // to mark it.
     static constexpr int rootRecordHint = -2;
     bool isRootRecord() const { return rowHint == rootRecordHint; }
+    // Nor does a node taken out for disposal, until it enters a list again.
+    static constexpr int disposedRecordHint = -3;
 
     static TreeNodePrivate *get(TreeNode *node) { return node->d_func(); }
     static const TreeNodePrivate *get(const TreeNode *node) { return node->d_func(); }
@@ -118,7 +120,6 @@ public:
         return takeOut(index, count, Fate::Dispose);
     }
     void leaveTree();
-    void handOverStrayChildren();
     static void destroyDeepDescendants(TreeNode *node);
 
     // The model's dataChanged() for the index of location and one role.
