@@ -4,7 +4,6 @@
 #include "treejsonreader.h"
 #include "treejsonreader_p.h"
 #include "treejsonduplicatekeys_p.h"
-#include "treejsonheap_p.h"
 #include "editinglogging_p.h"
 #include "treeediting.h"
 #include "treeinfo_p.h"
@@ -590,15 +589,10 @@ QList<TreeNode *> TreeJsonReader::read(const QJsonValue &document, TreeNode *par
 QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *parent, qsizetype row)
 {
     d_record->errorString.clear();
-    QList<TreeNode *> made;
-    {
-        QJsonValue document;
-        if (!d_record->parse(json, &document))
-            return {};
-        made = d_record->read(document, parent, row);
-    }
-    TreeJsonHeap::releaseAfterRead(made.isEmpty() ? 0 : d_record->nodeCount);
-    return made;
+    QJsonValue document;
+    if (!d_record->parse(json, &document))
+        return {};
+    return d_record->read(document, parent, row);
 }
 
 /*!
