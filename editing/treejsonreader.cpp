@@ -2,7 +2,6 @@
 #include "treejsonreader_p.h"
 #include "editinglogging_p.h"
 #include "treeediting.h"
-#include "treeinfo_p.h"
 
 #include <treemodel.h>
 #include <treenode.h>
@@ -324,7 +323,6 @@ QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNo
     if (made.isEmpty())
         return made;
     parent->insertNodes(made, row);
-    TreeInfoPrivate::structureChanged();
     return made;
 }
 

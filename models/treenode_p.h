@@ -39,6 +39,11 @@ public:
     // to mark it.
     static constexpr int rootRecordHint = -2;
     bool isRootRecord() const { return rowHint == rootRecordHint; }
+    // Nor does a node that is being destroyed, once it has left its list:
+    // slots that run from then on may not put it into a list, nor nodes into
+    // its own.
+    static constexpr int dyingRecordHint = -3;
+    bool isDying() const { return rowHint == dyingRecordHint; }
 
     static TreeNodePrivate *get(TreeNode *node) { return node->d_func(); }
     static const TreeNodePrivate *get(const TreeNode *node) { return node->d_func(); }

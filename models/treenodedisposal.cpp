@@ -2,6 +2,7 @@
 #include "treenode.h"
 #include "treenode_p.h"
 #include "treeeditscope_p.h"
+#include "treestructurewatch_p.h"
 #include "plmodelstls_p.h"
 
 #include <QtCore/qset.h>
@@ -48,6 +49,9 @@ TreeNodeDisposal::~TreeNodeDisposal()
 */
 void TreeNodePrivate::leaveTree()
 {
+    const TreeStructureWatch::Edit edit;
+    if (TreeStructureWatch *watch = TreeStructureWatch::current())
+        watch->nodeDestroying(q_ptr);
     TreeEditScope::nodeDestroyed(q_ptr);
     releaseEngineOwnership(q_ptr);
     if (parent) {
@@ -63,20 +67,31 @@ void TreeNodePrivate::leaveTree()
         }
         parent = nullptr;
     }
+    // No lookup writes the hint of a node in no list.
+    if (!isRootRecord())
+        rowHint = dyingRecordHint;
+    // The slots of the removal may have installed a watch.
+    TreeStructureWatch *watch = TreeStructureWatch::current();
     for (TreeNode *child : std::as_const(children)) {
         TreeNodePrivate *record = get(child);
         record->parent = nullptr;
         if (record->model)
             record->setModelOverSubtree(nullptr);
         releaseEngineOwnership(child);
+        if (watch)
+            watch->nodeMoved(child);
     }
     children.clear();
+    if (watch)
+        watch->nodeDestroyed(q_ptr);
 }
 
 void TreeNodePrivate::unlinkSilently(qsizetype row)
 {
     get(parent)->children.remove(row);
     TreeEditScope::rowVanished(parent, row);
+    if (TreeStructureWatch *watch = TreeStructureWatch::current())
+        watch->rowsChanged(parent, row);
     parent = nullptr;
 }
 

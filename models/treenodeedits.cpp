@@ -5,6 +5,7 @@
 #include "treemodel.h"
 #include "treemodel_p.h"
 #include "treeeditscope_p.h"
+#include "treestructurewatch_p.h"
 #include "plmodelslogging_p.h"
 
 #include <QtCore/qthread.h>
@@ -76,6 +77,8 @@ const char *TreeNodePrivate::refusalToInsert(const TreeNode *node) const
         return "cannot insert a model's root node";
     if (node == q_ptr)
         return "cannot insert a node into itself or below itself";
+    if (get(node)->isDying() || isDying())
+        return "cannot insert a node that is being destroyed, nor into one";
     if (node->thread() != q_ptr->thread())
         return "cannot insert a node of another thread";
     return nullptr;
@@ -91,6 +94,7 @@ static bool refusedWhileAnnouncing(const TreeModel *model)
 
 bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype index)
 {
+    const TreeStructureWatch::Edit edit;
     if (count <= 0)
         return false;
 
@@ -169,6 +173,11 @@ QList<TreeNode *> TreeNodePrivate::cutBlock(qsizetype from, qsizetype count)
     for (TreeNode *node : block)
         get(node)->parent = nullptr;
     TreeEditScope::rowsTaken(q_ptr, from, count);
+    if (TreeStructureWatch *watch = TreeStructureWatch::current()) {
+        watch->rowsChanged(q_ptr, from);
+        for (TreeNode *node : block)
+            watch->nodeMoved(node);
+    }
     return block;
 }
 
@@ -188,6 +197,11 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
             record->setModelOverSubtree(model);
         holdEngineOwnership(nodes[i]);
     }
+    if (TreeStructureWatch *watch = TreeStructureWatch::current()) {
+        watch->rowsChanged(q_ptr, row);
+        for (qsizetype i = 0; i < count; ++i)
+            watch->nodeMoved(nodes[i]);
+    }
 }
 
 /*
@@ -198,6 +212,7 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
 */
 bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
 {
+    const TreeStructureWatch::Edit edit;
     const qsizetype size = children.size();
     if (count < 0 && index >= 0 && index <= size)
         count = size - index;
@@ -246,6 +261,7 @@ void TreeNodePrivate::settle(const QList<TreeNode *> &taken, Fate fate)
 
 bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to)
 {
+    const TreeStructureWatch::Edit edit;
     if (count == 0)
         return false;
     const char *refusal = nullptr;
@@ -257,6 +273,8 @@ bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destinatio
         refusal = "cannot move nodes into themselves or below themselves";
     else if (destination->thread() != q_ptr->thread())
         refusal = "cannot move nodes to a parent of another thread";
+    else if (get(destination)->isDying())
+        refusal = "cannot move nodes into a node that is being destroyed";
     if (refusal) {
         qCWarning(lcPlModels, "Pl::TreeNode: %s", refusal);
         return false;
