@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PLBENCH_CONTENDER_H
 #define PLBENCH_CONTENDER_H
 
@@ -21,6 +24,9 @@ public:
         // One node at a time, top-down: each node is made, given its display
         // value and inserted before its own children are added.
         OneByOne,
+        // Each top-level subtree is built in blocks away from the model, then
+        // all of them are appended to the model at once.
+        Detached,
     };
 
     static std::unique_ptr<Contender> make(Kind kind);

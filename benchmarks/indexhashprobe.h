@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PLBENCH_INDEXHASHPROBE_H
 #define PLBENCH_INDEXHASHPROBE_H
 
-#include "workloadsuite.h"
+#include "workload.h"
 
 #include <QtCore/qtextstream.h>
 

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PLBENCH_MEMORYREPORT_H
 #define PLBENCH_MEMORYREPORT_H
 
 #include "contender.h"
 #include "qmltreedocument.h"
-#include "workloadsuite.h"
+#include "workload.h"
 
 #include <QtCore/qtextstream.h>
 

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PLBENCH_ROLEPROPERTYWORKLOADS_H
 #define PLBENCH_ROLEPROPERTYWORKLOADS_H
 
 #include "sizes.h"
 #include "workload.h"
-#include "workloadsuite.h"
 
 #include <QtCore/qlist.h>
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "standardmodelcontender.h"
 
 #include <QtGui/qstandarditemmodel.h>
@@ -25,11 +28,37 @@ QStandardItem *StandardModelContender::itemOf(const QModelIndex &index) const
 qsizetype StandardModelContender::build(const QList<int> &fanOuts, BuildStyle style)
 {
     const int before = m_made;
-    if (style == BuildStyle::Bulk)
+    switch (style) {
+    case BuildStyle::Bulk:
         buildBulk(m_model->invisibleRootItem(), fanOuts, 0);
-    else
+        break;
+    case BuildStyle::OneByOne:
         buildOneByOne(m_model->invisibleRootItem(), fanOuts, 0);
+        break;
+    case BuildStyle::Detached:
+        buildDetached(fanOuts);
+        break;
+    }
     return m_made - before;
+}
+
+// One appendRow() per top-level item: it hands the model to the item's whole
+// subtree, which appendRows() of Qt 6.4 does not (the descendants' model()
+// stays null, so their later changes reach no view).
+void StandardModelContender::buildDetached(const QList<int> &fanOuts)
+{
+    QList<QStandardItem *> tops;
+    tops.reserve(fanOuts.at(0));
+    for (int i = 0; i < fanOuts.at(0); ++i) {
+        auto *item = new QStandardItem;
+        item->setData(m_made++, Qt::DisplayRole);
+        if (fanOuts.size() > 1)
+            buildBulk(item, fanOuts, 1);
+        tops.append(item);
+    }
+    QStandardItem *root = m_model->invisibleRootItem();
+    for (QStandardItem *item : std::as_const(tops))
+        root->appendRow(item);
 }
 
 // Items are attached before their own children are appended: appendRows()

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PLBENCH_STANDARDMODELCONTENDER_H
 #define PLBENCH_STANDARDMODELCONTENDER_H
 
@@ -24,6 +27,7 @@ private:
     QStandardItem *itemOf(const QModelIndex &index) const;
     void buildBulk(QStandardItem *parent, const QList<int> &fanOuts, qsizetype level);
     void buildOneByOne(QStandardItem *parent, const QList<int> &fanOuts, qsizetype level);
+    void buildDetached(const QList<int> &fanOuts);
 
     void dismantleChain();
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treemodelcontender.h"
 
 #include <treemodel.h>
@@ -21,11 +24,36 @@ QAbstractItemModel *TreeModelContender::model() const
 qsizetype TreeModelContender::build(const QList<int> &fanOuts, BuildStyle style)
 {
     const int before = m_made;
-    if (style == BuildStyle::Bulk)
+    switch (style) {
+    case BuildStyle::Bulk:
         buildBulk(m_model->rootNode(), fanOuts, 0);
-    else
+        break;
+    case BuildStyle::OneByOne:
         buildOneByOne(m_model->rootNode(), fanOuts, 0);
+        break;
+    case BuildStyle::Detached:
+        buildDetached(fanOuts);
+        break;
+    }
     return m_made - before;
+}
+
+// The top-level nodes belong to the root node as QObjects from the start, as
+// the nodes that insertNodes(index, count) makes do, but enter its child list
+// only once their subtrees are complete.
+void TreeModelContender::buildDetached(const QList<int> &fanOuts)
+{
+    Pl::TreeNode *root = m_model->rootNode();
+    QList<Pl::TreeNode *> tops;
+    tops.reserve(fanOuts.at(0));
+    for (int i = 0; i < fanOuts.at(0); ++i) {
+        auto *node = new Pl::TreeNode(root);
+        node->setDisplayData(m_made++);
+        if (fanOuts.size() > 1)
+            buildBulk(node, fanOuts, 1);
+        tops.append(node);
+    }
+    root->insertNodes(tops, -1);
 }
 
 void TreeModelContender::buildBulk(Pl::TreeNode *parent, const QList<int> &fanOuts,

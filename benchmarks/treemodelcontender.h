@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PLBENCH_TREEMODELCONTENDER_H
 #define PLBENCH_TREEMODELCONTENDER_H
 
@@ -25,6 +28,7 @@ public:
 private:
     void buildBulk(Pl::TreeNode *parent, const QList<int> &fanOuts, qsizetype level);
     void buildOneByOne(Pl::TreeNode *parent, const QList<int> &fanOuts, qsizetype level);
+    void buildDetached(const QList<int> &fanOuts);
 
     Pl::TreeModel *m_model;
     int m_made = 0;

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treeviewworkload.h"
 #include "expandedtreeview.h"
 #include "stopwatch.h"
-#include "workloadsuite.h"
 
 #include <memory>
-
 
 Workload treeViewEditWorkload(bool insert, const Sizes &sizes)
 {

@@ -1,8 +1,13 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PLBENCH_WORKLOAD_H
 #define PLBENCH_WORKLOAD_H
 
 #include "contender.h"
+#include "sizes.h"
 
+#include <QtCore/qlist.h>
 #include <QtCore/qstring.h>
 
 #include <functional>
@@ -19,6 +24,8 @@ struct Workload
 
     QString name;
     QString size;
+    // The short name the regression gate knows it by; empty outside the gate.
+    QString key;
     // What the per-unit figures count (nodes, calls, blocks) and how many.
     QString unit;
     double units = 1;
@@ -30,5 +37,20 @@ struct Workload
     bool treeOnly = false;
     std::function<Trial(Contender::Kind)> run;
 };
+
+// The shapes the build workloads make, also measured for memory: level i
+// gives every node of the level above fanOuts[i] children.
+struct TreeShape
+{
+    QString name;
+    QList<int> fanOuts;
+
+    qsizetype nodeCount() const;
+    QString size() const;
+};
+QList<TreeShape> buildShapes(const Sizes &sizes);
+
+// A count with thousands separators, as the tables print it.
+QString countText(qint64 count);
 
 #endif // PLBENCH_WORKLOAD_H

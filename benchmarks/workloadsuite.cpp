@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "workloadsuite.h"
 #include "qmltreedocument.h"
 #include "rolepropertyworkloads.h"
 #include "treeviewworkload.h"
 #include "stopwatch.h"
 
-#include <QtCore/qlocale.h>
 #include <QtCore/qsortfilterproxymodel.h>
 #include <QtQml/qqmlcomponent.h>
 #include <QtQml/qqmlengine.h>
@@ -78,9 +80,12 @@ std::unique_ptr<Contender> built(Kind kind, const QList<int> &fanOuts)
 Workload buildWorkload(const TreeShape &shape, BuildStyle style)
 {
     Workload workload;
-    workload.name = style == BuildStyle::Bulk
-        ? QStringLiteral("build %1, blocks + setters").arg(shape.name)
-        : QStringLiteral("build %1, one node at a time").arg(shape.name);
+    static const char *const styles[] = {
+        "blocks + setters",
+        "one node at a time",
+        "detached in blocks, then attached",
+    };
+    workload.name = QStringLiteral("build %1, %2").arg(shape.name, QLatin1String(styles[int(style)]));
     workload.size = shape.size();
     workload.unit = QStringLiteral("node");
     workload.units = double(shape.nodeCount());
@@ -374,7 +379,7 @@ Workload buildChainWorkload(int depth)
     return workload;
 }
 
-enum class Edit { RemoveInsert, MoveWithin, MoveAcross };
+enum class Edit { RemoveInsert, MoveWithin, MoveAcross, Insert, Remove };
 
 // Persistent indexes on a few rows, each remembering the value of the row it
 // was made on, so that one can tell whether it still stands on that row.
@@ -419,6 +424,14 @@ void editStep(Contender *contender, Edit edit, int step, int parents, int block)
         for (int row = from; row < from + block; ++row)
             model->setData(model->index(row, 0, parent), step, Qt::DisplayRole);
         break;
+    case Edit::Insert:
+        model->insertRows(from, block, parent);
+        for (int row = from; row < from + block; ++row)
+            model->setData(model->index(row, 0, parent), step, Qt::DisplayRole);
+        break;
+    case Edit::Remove:
+        model->removeRows(from, block, parent);
+        break;
     case Edit::MoveWithin:
         contender->moveRows(parent, from, block, parent,
                             moveTarget(from, block, rows, step * 31 + rows / 2));
@@ -442,6 +455,8 @@ Workload editWorkload(Edit edit, bool withProxy, const Sizes &sizes)
         "remove and re-insert blocks",
         "move blocks within a parent",
         "move blocks across parents",
+        "insert blocks",
+        "remove blocks",
     };
     Workload workload;
     workload.name = QString::fromLatin1(names[int(edit)])
@@ -616,41 +631,6 @@ QmlTreeDocument qmlTreeDocument(const Sizes &sizes)
     return QmlTreeDocument(topLevel, std::max(0, sizes.qmlNodes / topLevel - 1));
 }
 
-qsizetype TreeShape::nodeCount() const
-{
-    qsizetype total = 0;
-    qsizetype level = 1;
-    for (int fanOut : fanOuts) {
-        level *= fanOut;
-        total += level;
-    }
-    return total;
-}
-
-QString TreeShape::size() const
-{
-    return QStringLiteral("%1 nodes").arg(countText(nodeCount()));
-}
-
-QString countText(qint64 count)
-{
-    QLocale english(QLocale::English);
-    return english.toString(count);
-}
-
-QList<TreeShape> buildShapes(const Sizes &sizes)
-{
-    QList<int> binary(sizes.binaryDepth - 1, 2);
-    binary.prepend(1);
-    return {
-        {QStringLiteral("%1×%2").arg(sizes.gridTop).arg(sizes.gridChildren),
-         {sizes.gridTop, sizes.gridChildren}},
-        {QStringLiteral("binary, depth %1").arg(sizes.binaryDepth), binary},
-        {QStringLiteral("%1 wide, one child each").arg(countText(sizes.wideLevel)),
-         {sizes.wideLevel, 1}},
-    };
-}
-
 QList<Workload> workloadSuite(const Sizes &sizes)
 {
     const QList<TreeShape> shapes = buildShapes(sizes);
@@ -660,6 +640,7 @@ QList<Workload> workloadSuite(const Sizes &sizes)
         for (const TreeShape &shape : shapes)
             workloads.append(buildWorkload(shape, style));
     }
+    workloads.append(buildWorkload(grid, BuildStyle::Detached));
     workloads.append(traversalWorkload(grid));
     workloads.append(traversalWorkload(shapes.at(1)));
     workloads.append(readWorkloads(grid));
@@ -693,4 +674,48 @@ QList<Workload> workloadSuite(const Sizes &sizes)
     workloads.append(qmlCreateWorkload(document));
     workloads.append(rolePropertyQmlWorkloads(sizes));
     return workloads;
+}
+
+QList<Workload> gateSuite(bool warmUp)
+{
+    Sizes sizes;
+    sizes.gridTop = warmUp ? 5 : 100;
+    sizes.gridChildren = warmUp ? 5 : 100;
+    sizes.binaryDepth = warmUp ? 4 : 13;
+    sizes.wideLevel = warmUp ? 20 : 10000;
+    sizes.editParents = warmUp ? 3 : 20;
+    sizes.editChildren = warmUp ? 30 : 100;
+    sizes.editOperations = warmUp ? 6 : 100;
+    const int chainDepth = warmUp ? 5 : 100;
+    const QList<TreeShape> shapes = buildShapes(sizes);
+    const TreeShape &grid = shapes.at(0);
+    const TreeShape &binary = shapes.at(1);
+    const auto keyed = [](const char *key, Workload workload) {
+        workload.key = QLatin1String(key);
+        return workload;
+    };
+    // display role, two and three roles stored, a dynamic property, setData()
+    const QList<Workload> reads = readWorkloads(grid);
+    // a declared property, three node classes mixed
+    const QList<Workload> propertyReads = rolePropertyReadWorkloads(grid);
+    return {
+        keyed("build", buildWorkload(grid, BuildStyle::Bulk)),
+        keyed("build-one-by-one", buildWorkload(grid, BuildStyle::OneByOne)),
+        keyed("build-detached", buildWorkload(grid, BuildStyle::Detached)),
+        keyed("build-deep", buildWorkload(binary, BuildStyle::OneByOne)),
+        keyed("destroy", destroyWorkload(grid)),
+        keyed("traversal", traversalWorkload(grid)),
+        keyed("read-display", reads.at(0)),
+        keyed("read-stored", reads.at(1)),
+        keyed("read-declared", propertyReads.at(0)),
+        keyed("read-mixed", propertyReads.at(1)),
+        keyed("read-dynamic", reads.at(3)),
+        keyed("setdata", reads.at(4)),
+        keyed("insert", editWorkload(Edit::Insert, false, sizes)),
+        keyed("remove", editWorkload(Edit::Remove, false, sizes)),
+        keyed("move", editWorkload(Edit::MoveAcross, false, sizes)),
+        keyed("edit-proxy", editWorkload(Edit::RemoveInsert, true, sizes)),
+        keyed("parent-wide", parentAcrossLevel(sizes.wideLevel, 2 * sizes.wideLevel)),
+        keyed("parent-chain", parentAlongChain(chainDepth, 200 * chainDepth)),
+    };
 }

@@ -1,13 +1,17 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # Installation of the library, its public headers, its CMake package and its
 # QML module. Consumers write find_package(PLModels) and link
 # Pelorin::PLModels; QML documents import Pelorin.Models from the installed
-# module directory.
+# module directory. The headers go to include/PLModels: applications include
+# <PLModels/TreeModel> or <PLModels/treemodel.h>, and the flat names
+# (<treemodel.h>) of earlier releases keep working.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(PLMODELS_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/PLModels")
-set(PLMODELS_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/PLModels")
 
 # The QML module goes where Qt's engine looks by default when PLModels is
 # installed into Qt's own prefix, and under <prefix>/qml otherwise.
@@ -24,79 +28,51 @@ if(IS_ABSOLUTE "${PLMODELS_INSTALL_QMLDIR}")
 endif()
 set(plmodels_module_dir "${PLMODELS_INSTALL_QMLDIR}/Pelorin/Models")
 
-install(TARGETS PLModels
-    EXPORT PLModelsTargets
-    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-    INCLUDES DESTINATION "${PLMODELS_INSTALL_INCLUDEDIR}"
-)
-install(FILES
-    "${PROJECT_SOURCE_DIR}/models/treenode.h"
-    "${PROJECT_SOURCE_DIR}/models/treemodel.h"
-    "${PROJECT_BINARY_DIR}/models/plmodels_export.h"
-    DESTINATION "${PLMODELS_INSTALL_INCLUDEDIR}"
-)
-
-if(TARGET PLModels_qml_plugin)
-    # The plugin loads the library from the library directory of the same
-    # prefix, wherever that prefix ends up.
-    file(RELATIVE_PATH plmodels_plugin_to_lib
-        "/prefix/${plmodels_module_dir}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
-    string(REGEX REPLACE "/$" "" plmodels_plugin_to_lib "${plmodels_plugin_to_lib}")
-    # Windows has no run path: there the DLL is found next to the
-    # application or on PATH.
-    if(APPLE)
-        set_target_properties(PLModels_qml_plugin PROPERTIES
-            INSTALL_RPATH "@loader_path/${plmodels_plugin_to_lib}")
-    elseif(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
-        set_target_properties(PLModels_qml_plugin PROPERTIES
-            INSTALL_RPATH "$ORIGIN/${plmodels_plugin_to_lib}")
-    endif()
-    get_target_property(plmodels_qml_build_dir PLModels QT_QML_MODULE_OUTPUT_DIRECTORY)
-    install(TARGETS PLModels_qml_plugin
+# plmodels_install_library(<target>): the library, its public headers and
+# the source that keeps it in its applications' links.
+function(plmodels_install_library target)
+    install(TARGETS ${target}
         EXPORT PLModelsTargets
-        LIBRARY DESTINATION "${plmodels_module_dir}"
+        LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+        INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" "${PLMODELS_INSTALL_INCLUDEDIR}"
     )
-    install(FILES
-        "${plmodels_qml_build_dir}/qmldir"
-        "${plmodels_qml_build_dir}/PLModels.qmltypes"
-        DESTINATION "${plmodels_module_dir}"
+    get_target_property(headers ${target} PLMODELS_INSTALL_HEADERS)
+    install(FILES ${headers} DESTINATION "${PLMODELS_INSTALL_INCLUDEDIR}")
+    get_target_property(keep_loaded ${target} PLMODELS_KEEP_LOADED_SOURCE)
+    install(FILES "${keep_loaded}" DESTINATION "${PLMODELS_INSTALL_CMAKEDIR}")
+endfunction()
+
+plmodels_install_library(PLModels)
+
+# plmodels_install_qml_module(<backing target> <plugin target> <module dir>):
+# the plugin, the qmldir and the type description of a QML module. The
+# plugin loads the library from the library directory of the same prefix,
+# wherever that prefix ends up; Windows has no run path, so there the DLL is
+# found next to the application or on PATH.
+function(plmodels_install_qml_module target plugin module_dir)
+    file(RELATIVE_PATH plugin_to_lib "/prefix/${module_dir}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
+    string(REGEX REPLACE "/$" "" plugin_to_lib "${plugin_to_lib}")
+    if(APPLE)
+        set_target_properties(${plugin} PROPERTIES INSTALL_RPATH "@loader_path/${plugin_to_lib}")
+    elseif(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+        set_target_properties(${plugin} PROPERTIES INSTALL_RPATH "$ORIGIN/${plugin_to_lib}")
+    endif()
+    install(TARGETS ${plugin}
+        EXPORT PLModelsTargets
+        LIBRARY DESTINATION "${module_dir}"
     )
-endif()
+    get_target_property(build_dir ${target} QT_QML_MODULE_OUTPUT_DIRECTORY)
+    install(FILES "${build_dir}/qmldir" "${build_dir}/${target}.qmltypes"
+        DESTINATION "${module_dir}")
+endfunction()
+
+plmodels_install_qml_module(PLModels PLModels_qml_plugin "${plmodels_module_dir}")
 
 # The editing module beside it: the library PLModelsEditing (target
 # Pelorin::PLModelsEditing), its headers next to those of PLModels, and the
 # QML module Pelorin.Models.Editing in the module directory's Editing/.
-if(TARGET PLModelsEditing)
-    install(TARGETS PLModelsEditing
-        EXPORT PLModelsTargets
-        LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-        INCLUDES DESTINATION "${PLMODELS_INSTALL_INCLUDEDIR}"
-    )
-    install(FILES
-        "${PROJECT_SOURCE_DIR}/editing/treeediting.h"
-        "${PROJECT_SOURCE_DIR}/editing/treeinfo.h"
-        "${PROJECT_SOURCE_DIR}/editing/treejsonreader.h"
-        "${PROJECT_SOURCE_DIR}/editing/treejsonwriter.h"
-        "${PROJECT_BINARY_DIR}/editing/plmodelsediting_export.h"
-        DESTINATION "${PLMODELS_INSTALL_INCLUDEDIR}"
-    )
-    set(plmodels_editing_module_dir "${plmodels_module_dir}/Editing")
-    file(RELATIVE_PATH plmodels_editing_plugin_to_lib
-        "/prefix/${plmodels_editing_module_dir}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
-    string(REGEX REPLACE "/$" "" plmodels_editing_plugin_to_lib "${plmodels_editing_plugin_to_lib}")
-    set_target_properties(PLModelsEditing_qml_plugin PROPERTIES
-        INSTALL_RPATH "$ORIGIN/${plmodels_editing_plugin_to_lib}")
-    get_target_property(plmodels_editing_qml_build_dir PLModelsEditing QT_QML_MODULE_OUTPUT_DIRECTORY)
-    install(TARGETS PLModelsEditing_qml_plugin
-        EXPORT PLModelsTargets
-        LIBRARY DESTINATION "${plmodels_editing_module_dir}"
-    )
-    install(FILES
-        "${plmodels_editing_qml_build_dir}/qmldir"
-        "${plmodels_editing_qml_build_dir}/PLModelsEditing.qmltypes"
-        DESTINATION "${plmodels_editing_module_dir}"
-    )
-endif()
+plmodels_install_library(PLModelsEditing)
+plmodels_install_qml_module(PLModelsEditing PLModelsEditing_qml_plugin "${plmodels_module_dir}/Editing")
 
 install(EXPORT PLModelsTargets
     NAMESPACE Pelorin::

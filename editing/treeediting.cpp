@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treeediting.h"
 #include "editinglogging_p.h"
 
@@ -13,6 +16,7 @@ namespace Pl {
 /*!
     \class Pl::TreeEditing
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeEditing
     \brief The TreeEditing class edits and searches trees of TreeNode objects
     node by node.
 
@@ -82,7 +86,11 @@ bool TreeEditing::insert(TreeNode *node, TreeModel *model, qsizetype row)
 */
 bool TreeEditing::detach(TreeNode *node)
 {
-    TreeNode *parent = node ? node->parentNode() : nullptr;
+    if (!node) {
+        qCWarning(lcPlModelsEditing, "TreeEditing::detach: refused a null node");
+        return false;
+    }
+    TreeNode *parent = node->parentNode();
     if (!parent)
         return false;
     return parent->removeNode(node) >= 0;
@@ -95,7 +103,11 @@ bool TreeEditing::detach(TreeNode *node)
 */
 bool TreeEditing::remove(TreeNode *node)
 {
-    TreeNode *parent = node ? node->parentNode() : nullptr;
+    if (!node) {
+        qCWarning(lcPlModelsEditing, "TreeEditing::remove: refused a null node");
+        return false;
+    }
+    TreeNode *parent = node->parentNode();
     if (!parent)
         return false;
     // A rowsRemoved() slot may delete the node at once.
@@ -176,7 +188,11 @@ int TreeEditing::depth(const TreeNode *node)
 */
 TreeNode *TreeEditing::childAt(const TreeNode *parent, qsizetype row)
 {
-    return parent ? parent->childNode(row) : nullptr;
+    if (!parent) {
+        qCWarning(lcPlModelsEditing, "TreeEditing::childAt: refused a null parent");
+        return nullptr;
+    }
+    return parent->childNode(row);
 }
 
 /*!
@@ -210,8 +226,10 @@ QModelIndex TreeEditing::indexOf(const TreeNode *node)
 QList<TreeNode *> TreeEditing::descendants(const TreeNode *node)
 {
     QList<TreeNode *> found;
-    if (!node)
+    if (!node) {
+        qCWarning(lcPlModelsEditing, "TreeEditing::descendants: refused a null node");
         return found;
+    }
     // Walked with a list of pending nodes rather than recursion, so that a
     // deep tree cannot exhaust the stack.
     const QList<TreeNode *> top = node->childNodes();

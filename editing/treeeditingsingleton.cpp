@@ -1,12 +1,18 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treeeditingsingleton_p.h"
+#include "editinglogging_p.h"
 #include "treeediting.h"
+#include "treejsonlocation_p.h"
 #include "treejsonreader.h"
 #include "treejsonwriter.h"
 #include "treeviewcollapse_p.h"
-#include "editinglogging_p.h"
 
 #include <QtQml/qjsengine.h>
 #include <QtQml/qqmlengine.h>
+
+#include <limits>
 
 namespace Pl {
 
@@ -41,6 +47,26 @@ TreeNode *TreeEditingSingleton::parentNode(QObject *parent)
     if (auto *model = qobject_cast<TreeModel *>(parent))
         return model->rootNode();
     return qobject_cast<TreeNode *>(parent);
+}
+
+// Whether parent is an object that is neither a node nor a model (an Item,
+// a QtObject), which is warned about; null parents are warned about by the
+// functions of TreeEditing.
+bool TreeEditingSingleton::refusedAsParent(const char *function, QObject *parent)
+{
+    if (!parent || parentNode(parent))
+        return false;
+    qCWarning(lcPlModelsEditing, "TreeEditing::%s: refused a %s, which is neither a TreeModel nor a TreeNode",
+              function, parent->metaObject()->className());
+    return true;
+}
+
+void TreeEditingSingleton::configure(TreeJsonReader *reader, QQmlComponent *component) const
+{
+    reader->setComponent(component);
+    reader->setMaximumDepth(m_limits.maximumDepth);
+    reader->setMaximumNodeCount(m_limits.maximumNodeCount);
+    reader->setMaximumSize(m_limits.maximumSize);
 }
 
 // A node handed to JavaScript without an owner of its own would become the
@@ -78,6 +104,8 @@ void TreeEditingSingleton::setErrorString(const QString &message)
 */
 bool TreeEditingSingleton::insert(TreeNode *node, QObject *parent, int row)
 {
+    if (refusedAsParent("insert", parent))
+        return false;
     return TreeEditing::insert(node, parentNode(parent), row);
 }
 
@@ -106,6 +134,8 @@ bool TreeEditingSingleton::remove(TreeNode *node)
 */
 bool TreeEditingSingleton::move(TreeNode *node, QObject *parent, int row)
 {
+    if (refusedAsParent("move", parent))
+        return false;
     return TreeEditing::move(node, parentNode(parent), row);
 }
 
@@ -133,6 +163,8 @@ int TreeEditingSingleton::depth(TreeNode *node) const
 */
 TreeNode *TreeEditingSingleton::childAt(QObject *parent, int row) const
 {
+    if (refusedAsParent("childAt", parent))
+        return nullptr;
     return keep(TreeEditing::childAt(parentNode(parent), row));
 }
 
@@ -161,6 +193,10 @@ QModelIndex TreeEditingSingleton::indexOf(TreeNode *node) const
 */
 QJSValue TreeEditingSingleton::children(QObject *parent) const
 {
+    if (refusedAsParent("children", parent))
+        return array({});
+    if (!parent)
+        qCWarning(lcPlModelsEditing, "TreeEditing::children: refused a null parent");
     TreeNode *node = parentNode(parent);
     return array(node ? node->childNodes() : QList<TreeNode *>());
 }
@@ -171,6 +207,8 @@ QJSValue TreeEditingSingleton::children(QObject *parent) const
 */
 QJSValue TreeEditingSingleton::descendants(QObject *parent) const
 {
+    if (refusedAsParent("descendants", parent))
+        return array({});
     return array(TreeEditing::descendants(parentNode(parent)));
 }
 
@@ -191,10 +229,11 @@ TreeInfo *TreeEditingSingleton::info(TreeNode *node) const
 
     Qt Quick's TreeView (Qt 6.4 to 6.11 at least) misplaces rows that are
     moved into a node it shows expanded but empty: they appear above their
-    new parent. A node is left so after its last children were removed or
-    moved out, also within an assignment such as \c{node.childNodes = [a, b]},
-    which detaches the children before it appends. Edits that move rows into
-    such a node go through this function:
+    new parent. A node is left so after its last children were removed, also
+    within an assignment such as \c{node.childNodes = [a, b]}, which detaches
+    the children before it appends. (Moving them out to another node
+    collapses it instead.) Edits that move rows into such a node go through
+    this function:
 
     \qml
     TreeEditing.editInView(view, target, () => TreeEditing.move(task, target))
@@ -251,7 +290,7 @@ QString TreeEditingSingleton::toJson(QObject *source)
         document = writer.write(model);
     else if (auto *node = qobject_cast<TreeNode *>(source))
         document = writer.write(node);
-    setErrorString(source ? writer.errorString() : QStringLiteral("nothing to write"));
+    setErrorString(document.isNull() && writer.errorString().isEmpty() ? nothingToWrite(source) : writer.errorString());
     return document.isNull() ? QString() : QString::fromUtf8(document.toJson(QJsonDocument::Indented));
 }
 
@@ -265,40 +304,63 @@ QString TreeEditingSingleton::toJson(QObject *source)
 QJSValue TreeEditingSingleton::fromJson(const QString &json, QObject *parent, int row, QQmlComponent *component)
 {
     TreeJsonReader reader;
-    reader.setComponent(component);
+    configure(&reader, component);
     const QList<TreeNode *> made = reader.readData(json.toUtf8(), parentNode(parent), row);
     setErrorString(reader.errorString());
     return array(made);
 }
 
 /*!
-    \qmlmethod bool TreeEditing::save(object source, url file)
-    Writes \a source to \a file (a local file URL or path).
+    \qmlmethod bool TreeEditing::save(object source, var file)
+    Writes \a source (a model, or a node with its subtree) to \a file and
+    answers whether that succeeded. \a file is a url or a string, as for
+    open(); only local files can be written.
+
+    The save is atomic: the document goes to a temporary file beside
+    \a file, which replaces it only once every byte is written. When
+    anything fails (a full disk, no permission, a resource or a remote URL,
+    which cannot be written) it returns false, the file keeps the bytes it
+    had, and errorString says why.
 */
-bool TreeEditingSingleton::save(QObject *source, const QUrl &file)
+bool TreeEditingSingleton::save(QObject *source, const QVariant &file)
 {
+    QString fileName;
+    QString problem;
+    if (!TreeJsonLocation::fileName(file, &fileName, &problem)) {
+        setErrorString(QStringLiteral("not saved: %1").arg(problem));
+        return false;
+    }
     TreeJsonWriter writer;
-    const QString fileName = file.isLocalFile() ? file.toLocalFile() : file.toString();
     bool saved = false;
     if (auto *model = qobject_cast<TreeModel *>(source))
         saved = writer.writeFile(model, fileName);
     else if (auto *node = qobject_cast<TreeNode *>(source))
         saved = writer.writeFile(node, fileName);
-    setErrorString(saved ? QString() : writer.errorString().isEmpty() ? QStringLiteral("nothing to write")
-                                                                      : writer.errorString());
+    setErrorString(saved ? QString() : writer.errorString().isEmpty() ? nothingToWrite(source) : writer.errorString());
     return saved;
 }
 
 /*!
-    \qmlmethod list TreeEditing::open(url file, object parent, int row, Component component)
+    \qmlmethod list TreeEditing::open(var file, object parent, int row, Component component)
     Reads \a file as fromJson() reads text: inserts its nodes under \a parent
     at \a row, instances of \a component when given, and returns them.
+    \a file is a url (\c{file:} URLs for local files, \c{qrc:} URLs for
+    resources) or a string: a string that begins with \c{file:} or
+    \c{qrc:}, or with another scheme and \c{://}, is a URL; one that
+    begins with \c{:/} is a resource path; any other string is a plain
+    path, taken as it is (\c{100%.json}, \c{a b.json}).
+    The limits maximumDepth, maximumNodeCount and maximumSize apply.
 */
-QJSValue TreeEditingSingleton::open(const QUrl &file, QObject *parent, int row, QQmlComponent *component)
+QJSValue TreeEditingSingleton::open(const QVariant &file, QObject *parent, int row, QQmlComponent *component)
 {
+    QString fileName;
+    QString problem;
+    if (!TreeJsonLocation::fileName(file, &fileName, &problem)) {
+        setErrorString(QStringLiteral("not opened: %1").arg(problem));
+        return array({});
+    }
     TreeJsonReader reader;
-    reader.setComponent(component);
-    const QString fileName = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    configure(&reader, component);
     const QList<TreeNode *> made = reader.readFile(fileName, parentNode(parent), row);
     setErrorString(reader.errorString());
     return array(made);
@@ -307,11 +369,89 @@ QJSValue TreeEditingSingleton::open(const QUrl &file, QObject *parent, int row, 
 /*!
     \qmlproperty string TreeEditing::errorString
     Why the last toJson(), fromJson(), save() or open() failed; empty after
-    one that succeeded.
+    one that succeeded. The property is shared: each of these calls sets it.
 */
 QString TreeEditingSingleton::errorString() const
 {
     return m_errorString;
+}
+
+/*!
+    \qmlproperty int TreeEditing::maximumDepth
+    The number of tree levels that fromJson() and open() read at most; 400
+    unless set. A deeper document is refused.
+*/
+int TreeEditingSingleton::maximumDepth() const
+{
+    return m_limits.maximumDepth;
+}
+
+void TreeEditingSingleton::setMaximumDepth(int depth)
+{
+    if (m_limits.maximumDepth == depth)
+        return;
+    m_limits.maximumDepth = depth;
+    Q_EMIT limitsChanged();
+}
+
+/*!
+    \qmlproperty real TreeEditing::maximumNodeCount
+    The number of nodes that one fromJson() or open() makes at most;
+    1000000 unless set. A document with more is refused.
+*/
+double TreeEditingSingleton::maximumNodeCount() const
+{
+    return double(m_limits.maximumNodeCount);
+}
+
+void TreeEditingSingleton::setMaximumNodeCount(double count)
+{
+    const qint64 limit = wholeLimit(count);
+    if (m_limits.maximumNodeCount == limit)
+        return;
+    m_limits.maximumNodeCount = limit;
+    Q_EMIT limitsChanged();
+}
+
+/*!
+    \qmlproperty real TreeEditing::maximumSize
+    The size in bytes of the largest text (in UTF-8) or file that fromJson()
+    and open() read; 64 MiB (67108864) unless set. A larger file is refused
+    before it is read. Any number from 2^63 on stands for the largest 64-bit
+    size.
+*/
+double TreeEditingSingleton::maximumSize() const
+{
+    return double(m_limits.maximumSize);
+}
+
+void TreeEditingSingleton::setMaximumSize(double bytes)
+{
+    const qint64 limit = wholeLimit(bytes);
+    if (m_limits.maximumSize == limit)
+        return;
+    m_limits.maximumSize = limit;
+    Q_EMIT limitsChanged();
+}
+
+// A number from QML as a limit: whole, from 0 up to the largest qint64,
+// which every number beyond it means.
+qint64 TreeEditingSingleton::wholeLimit(double value)
+{
+    if (!(value > 0))
+        return 0;
+    if (value >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    return qint64(value);
+}
+
+// Why nothing was written for source, which is no model and no node.
+QString TreeEditingSingleton::nothingToWrite(const QObject *source)
+{
+    if (!source)
+        return QStringLiteral("nothing to write: the source is null");
+    return QStringLiteral("nothing to write: a %1 is neither a TreeModel nor a TreeNode")
+            .arg(QString::fromLatin1(source->metaObject()->className()));
 }
 
 } // namespace Pl

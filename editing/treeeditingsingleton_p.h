@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PL_TREEEDITINGSINGLETON_P_H
 #define PL_TREEEDITINGSINGLETON_P_H
 
@@ -12,6 +15,7 @@
 
 #include "plmodelsediting_export.h"
 #include "treeinfo.h"
+#include "treejsonvalues_p.h"
 
 #include <treemodel.h>
 #include <treenode.h>
@@ -24,6 +28,8 @@
 
 namespace Pl {
 
+class TreeJsonReader;
+
 // TreeEditing, TreeJsonReader and TreeJsonWriter as the QML singleton
 // TreeEditing. Functions that take a parent accept a TreeNode or a
 // TreeModel (meaning its top-level rows).
@@ -34,6 +40,9 @@ class PLMODELSEDITING_EXPORT TreeEditingSingleton : public QObject
     QML_SINGLETON
 
     Q_PROPERTY(QString errorString READ errorString NOTIFY errorStringChanged)
+    Q_PROPERTY(int maximumDepth READ maximumDepth WRITE setMaximumDepth NOTIFY limitsChanged)
+    Q_PROPERTY(double maximumNodeCount READ maximumNodeCount WRITE setMaximumNodeCount NOTIFY limitsChanged)
+    Q_PROPERTY(double maximumSize READ maximumSize WRITE setMaximumSize NOTIFY limitsChanged)
 
 public:
     explicit TreeEditingSingleton(QObject *parent = nullptr);
@@ -56,22 +65,34 @@ public:
     Q_INVOKABLE QString toJson(QObject *source);
     Q_INVOKABLE QJSValue fromJson(const QString &json, QObject *parent, int row = -1,
                                   QQmlComponent *component = nullptr);
-    Q_INVOKABLE bool save(QObject *source, const QUrl &file);
-    Q_INVOKABLE QJSValue open(const QUrl &file, QObject *parent, int row = -1,
+    Q_INVOKABLE bool save(QObject *source, const QVariant &file);
+    Q_INVOKABLE QJSValue open(const QVariant &file, QObject *parent, int row = -1,
                               QQmlComponent *component = nullptr);
 
     QString errorString() const;
+    int maximumDepth() const;
+    void setMaximumDepth(int depth);
+    double maximumNodeCount() const;
+    void setMaximumNodeCount(double count);
+    double maximumSize() const;
+    void setMaximumSize(double bytes);
 
 Q_SIGNALS:
     void errorStringChanged();
+    void limitsChanged();
 
 private:
     static TreeNode *parentNode(QObject *parent);
+    static bool refusedAsParent(const char *function, QObject *parent);
+    void configure(TreeJsonReader *reader, QQmlComponent *component) const;
     TreeNode *keep(TreeNode *node) const;
     QJSValue array(const QList<TreeNode *> &nodes) const;
     void setErrorString(const QString &message);
+    static QString nothingToWrite(const QObject *source);
+    static qint64 wholeLimit(double value);
 
     QString m_errorString;
+    TreeJsonLimits m_limits;
 };
 
 } // namespace Pl

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treeinfo.h"
 #include "treeinfo_p.h"
 #include "treeinforegistry_p.h"
@@ -62,6 +65,7 @@ void TreeInfoPrivate::announceChanges()
 /*!
     \class Pl::TreeInfo
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeInfo
     \brief The TreeInfo class follows where a TreeNode stands: its number of
     children, its row and its depth, as properties with change signals.
 

@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treejsonreader.h"
 #include "treejsonreader_p.h"
+#include "treejsonduplicatekeys_p.h"
 #include "editinglogging_p.h"
 #include "treeediting.h"
 
@@ -20,6 +24,7 @@ static const QString rolesKey = QStringLiteral("roles");
 static const QString nodesKey = QStringLiteral("nodes");
 static const QString valuesKey = QStringLiteral("values");
 static const QString childrenKey = QStringLiteral("children");
+static const QString formatKey = QStringLiteral("format");
 
 bool TreeJsonReaderPrivate::fail(const QString &message)
 {
@@ -32,8 +37,11 @@ bool TreeJsonReaderPrivate::checkDocument(const QJsonValue &document, QByteArray
     if (!document.isObject())
         return fail(QStringLiteral("the document is %1, not an object").arg(TreeJsonValues::typeName(document)));
     const QJsonObject top = document.toObject();
+    // A newer version may have keys of its own: the version is told first.
+    if (!checkFormat(top.value(formatKey)))
+        return false;
     for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
-        if (it.key() != rolesKey && it.key() != nodesKey)
+        if (it.key() != rolesKey && it.key() != nodesKey && it.key() != formatKey)
             return fail(QStringLiteral("the document has an unknown key \"%1\"").arg(it.key()));
     }
     const QJsonValue roleList = top.value(rolesKey);
@@ -54,6 +62,25 @@ bool TreeJsonReaderPrivate::checkDocument(const QJsonValue &document, QByteArray
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (!checkNode(list.at(i), 1, TreeJsonPlace{nullptr, i}))
             return false;
+    }
+    return true;
+}
+
+// A document without a version is of the first one, which is all that
+// came before the key.
+bool TreeJsonReaderPrivate::checkFormat(const QJsonValue &format)
+{
+    if (format.isUndefined())
+        return true;
+    const double version = format.toDouble();
+    if (!format.isDouble() || !std::isfinite(version) || std::floor(version) != version || version < 1) {
+        return fail(QStringLiteral("\"format\" is %1, not a version number (a whole number from 1 on)")
+                            .arg(format.isDouble() ? QString::number(version) : TreeJsonValues::typeName(format)));
+    }
+    if (version > TreeJsonValues::formatVersion) {
+        return fail(QStringLiteral("the document has format version %1, newer than version %2, the newest "
+                                   "this reader knows; it needs a newer version of the library")
+                            .arg(QString::number(version)).arg(TreeJsonValues::formatVersion));
     }
     return true;
 }
@@ -292,6 +319,37 @@ TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *ow
     return node;
 }
 
+/*
+    What the file holds, checked against the limit by its size before
+    anything is read, so that memory is never sized by the limit. A device
+    without a size is read in blocks until it ends or passes the limit.
+*/
+bool TreeJsonReaderPrivate::readWholeFile(const QString &fileName, QByteArray *json)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const auto tooLarge = [this] { return fail(QStringLiteral("larger than %1 bytes").arg(maximumSize)); };
+    if (file.size() > maximumSize)
+        return tooLarge();
+    if (!file.isSequential() && file.size() > 0) {
+        *json = file.readAll();
+    } else {
+        constexpr qint64 blockSize = 64 * 1024;
+        for (QByteArray block = file.read(blockSize); !block.isEmpty(); block = file.read(blockSize)) {
+            if (block.size() > maximumSize - json->size())
+                return tooLarge();
+            json->append(block);
+        }
+    }
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    // The file may have grown since its size was asked.
+    if (json->size() > maximumSize)
+        return tooLarge();
+    return true;
+}
+
 QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNode *parent, qsizetype row)
 {
     errorString.clear();
@@ -322,13 +380,43 @@ QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNo
         model->setRoles(documentRoles);
     if (made.isEmpty())
         return made;
-    parent->insertNodes(made, row);
+    if (!insertMade(parent, row, &made)) {
+        if (adoptRoles)
+            model->setRoles({});
+        return {};
+    }
     return made;
+}
+
+/*
+    The core refuses an insertion while the target's model announces a
+    change (a slot of rowsAboutToBeRemoved() that reads a document, for
+    instance), and the slots of the insertion's own announcement may delete
+    nodes on their way in: only the nodes that stand in a tree afterwards
+    are handed back, and a refused read leaves none of the made nodes
+    behind.
+*/
+bool TreeJsonReaderPrivate::insertMade(TreeNode *parent, qsizetype row, QList<TreeNode *> *made)
+{
+    const QList<QPointer<TreeNode>> guarded(made->cbegin(), made->cend());
+    parent->insertNodes(*made, row);
+    made->clear();
+    for (TreeNode *node : guarded) {
+        if (node && node->parentNode())
+            made->append(node);
+    }
+    if (!made->isEmpty())
+        return true;
+    for (const QPointer<TreeNode> &node : guarded)
+        delete node.data();
+    return fail(QStringLiteral("the nodes could not be inserted: the target's model is announcing a change, "
+                               "or the target was deleted meanwhile"));
 }
 
 /*!
     \class Pl::TreeJsonReader
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeJsonReader
     \brief The TreeJsonReader class reads trees that TreeJsonWriter wrote
     and inserts them into a node or a model.
 
@@ -337,9 +425,14 @@ QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNo
     announced as one block of rows; what fails leaves the target as it was,
     and errorString() names the place in the document and the reason.
     Documents come from anywhere, so the reader refuses: text that is no
-    JSON, keys and types other than those TreeJsonWriter writes, nodes nested
-    deeper than maximumDepth(), more nodes than maximumNodeCount(), text and
-    files larger than maximumSize(), values nested deeper than 32 levels.
+    JSON, keys and types other than those TreeJsonWriter writes, a key given
+    twice in one object, a \c format version newer than 1 (a document
+    without one is of version 1), nodes nested deeper than maximumDepth(),
+    more nodes than maximumNodeCount(), text and files larger than
+    maximumSize(), values nested deeper than 32 levels. A read made while
+    the target's model announces a change (from a slot of its
+    rowsAboutToBeRemoved() signal, for instance) cannot insert and is
+    refused too, leaving none of the nodes it made.
 
     Nodes are plain TreeNode objects, or instances of component() when one
     is set. Each node's QObject parent is its parent in the tree, and that of
@@ -378,7 +471,8 @@ TreeJsonReader::~TreeJsonReader()
     Reads \a document, inserts its nodes into \a parent's children at
     \a row (the end by default; a model's root node for top-level rows) and
     returns them; returns an empty list, leaving \a parent unchanged, when
-    the document is refused.
+    the document is refused. A QJsonDocument keeps only the last of keys
+    that its text gave twice; readData() and readFile() refuse such text.
 */
 QList<TreeNode *> TreeJsonReader::read(const QJsonDocument &document, TreeNode *parent, qsizetype row)
 {
@@ -416,25 +510,27 @@ QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *par
         d_record->fail(QStringLiteral("no JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
         return {};
     }
+    const QString duplicate = TreeJsonDuplicateKeys::find(json);
+    if (!duplicate.isEmpty()) {
+        d_record->fail(QStringLiteral("%1: the key is given twice in one object").arg(duplicate));
+        return {};
+    }
     return read(document, parent, row);
 }
 
 /*!
     Reads the file \a fileName as readData() does, into \a parent's children
-    at \a row. The file is read only up to maximumSize(); a larger one is
-    refused.
+    at \a row. \a fileName is a path, or a resource path such as
+    \c{:/plans/plan.json}. A file larger than maximumSize() is refused
+    without being read; one that does not tell its size (a pipe) is read up
+    to the limit.
 */
 QList<TreeNode *> TreeJsonReader::readFile(const QString &fileName, TreeNode *parent, qsizetype row)
 {
     d_record->errorString.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        d_record->fail(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
-        return {};
-    }
-    const QByteArray json = file.read(d_record->maximumSize + 1);
-    if (json.size() > d_record->maximumSize) {
-        d_record->fail(QStringLiteral("%1: larger than %2 bytes").arg(fileName).arg(d_record->maximumSize));
+    QByteArray json;
+    if (!d_record->readWholeFile(fileName, &json)) {
+        d_record->errorString.prepend(fileName + QStringLiteral(": "));
         return {};
     }
     const QList<TreeNode *> made = readData(json, parent, row);

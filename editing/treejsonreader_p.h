@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PL_TREEJSONREADER_P_H
 #define PL_TREEJSONREADER_P_H
 
@@ -28,23 +31,26 @@ class TreeJsonReaderPrivate
 public:
     QList<TreeNode *> read(const QJsonValue &document, TreeNode *parent, qsizetype row);
     bool fail(const QString &message);
+    bool readWholeFile(const QString &fileName, QByteArray *json);
 
     // First the whole document is checked, without making anything; then
     // the nodes are made as a detached tree, which goes into the target in
     // one insertion once every node is made.
     bool checkDocument(const QJsonValue &document, QByteArrayList *roles);
+    bool checkFormat(const QJsonValue &format);
     bool checkNode(const QJsonValue &node, int depth, const TreeJsonPlace &place);
     void nameRoles(TreeNode *parent, const QByteArrayList &documentRoles, bool adopt);
     TreeNode *makeNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place);
     TreeNode *instantiate(QObject *owner, const QJsonObject &values, const TreeJsonPlace &place);
     bool convertForProperty(const QMetaProperty &property, const QJsonValue &json, QVariant *value,
                             const TreeJsonPlace &place, const QString &key);
+    bool insertMade(TreeNode *parent, qsizetype row, QList<TreeNode *> *made);
     bool storeValue(TreeNode *node, const QString &key, const QJsonValue &json, const TreeJsonPlace &place);
 
     QPointer<QQmlComponent> component;
-    int maximumDepth = TreeJsonValues::defaultMaximumDepth;
-    qsizetype maximumNodeCount = 1000000;
-    qint64 maximumSize = 64 * 1024 * 1024;
+    int maximumDepth = TreeJsonLimits().maximumDepth;
+    qsizetype maximumNodeCount = TreeJsonLimits().maximumNodeCount;
+    qint64 maximumSize = TreeJsonLimits().maximumSize;
     QString errorString;
 
     // For one read: the role numbers of the names in the document, and the

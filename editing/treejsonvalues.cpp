@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treejsonvalues_p.h"
 
 #include <treemodel.h>
@@ -5,6 +8,7 @@
 
 #include <QtCore/qjsonarray.h>
 #include <QtCore/qjsonobject.h>
+#include <QtCore/qurl.h>
 #include <QtQml/qjsvalue.h>
 
 #include <cmath>
@@ -87,6 +91,9 @@ bool TreeJsonValues::toJson(const QVariant &value, QJsonValue *json, QString *pr
         return true;
     case QMetaType::QString:
         *json = value.toString();
+        return true;
+    case QMetaType::QUrl:
+        *json = value.toUrl().toString(QUrl::FullyEncoded);
         return true;
     case QMetaType::QStringList:
     case QMetaType::QVariantList:

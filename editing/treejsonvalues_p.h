@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PL_TREEJSONVALUES_P_H
 #define PL_TREEJSONVALUES_P_H
 
@@ -38,6 +41,9 @@ public:
     // Lists and maps inside one value; with the tree levels this stays below
     // the 1024 levels that Qt's JSON parser accepts.
     static constexpr int maximumValueNesting = 32;
+    // The version of the document format that the writer writes under the
+    // key "format", and the newest that the reader reads.
+    static constexpr int formatVersion = 1;
 
     // A value as JSON; false, with the reason in problem, for a value that
     // JSON cannot hold exactly.
@@ -48,6 +54,14 @@ public:
 
     // The role numbers and names a node's values are written under.
     static QHash<int, QByteArray> roleNamesFor(const TreeNode *node);
+};
+
+// The limits of a read, as a reader has them unless they are set.
+struct TreeJsonLimits
+{
+    int maximumDepth = TreeJsonValues::defaultMaximumDepth;
+    qsizetype maximumNodeCount = 1000000;
+    qint64 maximumSize = 64 * 1024 * 1024;
 };
 
 } // namespace Pl

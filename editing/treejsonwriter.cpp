@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treejsonwriter.h"
 #include "treejsonwriter_p.h"
 #include "editinglogging_p.h"
@@ -35,6 +38,7 @@ QJsonDocument TreeJsonWriterPrivate::document(const QByteArrayList &roles, const
     for (const QByteArray &role : roles)
         roleList.append(QString::fromUtf8(role));
     QJsonObject top;
+    top.insert(QStringLiteral("format"), TreeJsonValues::formatVersion);
     top.insert(QStringLiteral("roles"), roleList);
     top.insert(QStringLiteral("nodes"), written);
     return QJsonDocument(top);
@@ -85,34 +89,59 @@ QJsonObject TreeJsonWriterPrivate::values(const TreeNode *node, const TreeJsonPl
     return object;
 }
 
+/*
+    The document goes to a temporary file beside the target, which takes the
+    target's place only once every byte of it is written and flushed: a full
+    disk, a file size limit or a lost permission leave the old file as it
+    was, and the temporary one is removed.
+*/
 bool TreeJsonWriterPrivate::saveFile(const QJsonDocument &document, const QString &fileName)
 {
     if (document.isNull())
-        return false;
+        return failToSave(fileName, errorString.isEmpty() ? QStringLiteral("nothing to write") : errorString);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        errorString = QStringLiteral("%1: %2").arg(fileName, file.errorString());
-        return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return failToSave(fileName, file.errorString());
+    const QByteArray text = document.toJson(QJsonDocument::Indented);
+    // A write that stops short tells no reason; the next one does (a full
+    // disk, a file size limit).
+    qint64 written = 0;
+    while (written < text.size()) {
+        const qint64 got = file.write(text.constData() + written, text.size() - written);
+        if (got <= 0)
+            break;
+        written += got;
     }
-    file.write(document.toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        errorString = QStringLiteral("%1: %2").arg(fileName, file.errorString());
-        return false;
+    if (written != text.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failToSave(fileName, QStringLiteral("%1 of %2 bytes written: %3").arg(written).arg(text.size()).arg(reason));
     }
+    if (!file.commit())
+        return failToSave(fileName, file.errorString());
     return true;
+}
+
+bool TreeJsonWriterPrivate::failToSave(const QString &fileName, const QString &reason)
+{
+    errorString = QStringLiteral("%1: not saved, the file is unchanged: %2").arg(fileName, reason);
+    return false;
 }
 
 /*!
     \class Pl::TreeJsonWriter
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeJsonWriter
     \brief The TreeJsonWriter class writes a model or a subtree to JSON.
 
-    A document is an object with two keys: \c roles, the model's custom role
-    names (TreeModel::roles()), and \c nodes, the nodes written, each an
-    object with \c values and \c children:
+    A document is an object with three keys: \c format, the version of the
+    document format (1), \c roles, the model's custom role names
+    (TreeModel::roles()), and \c nodes, the nodes written, each an object
+    with \c values and \c children:
 
     \badcode
     {
+        "format": 1,
         "roles": ["done", "priority"],
         "nodes": [
             { "values": { "display": "Prepare", "done": true, "priority": "normal" },
@@ -129,7 +158,9 @@ bool TreeJsonWriterPrivate::saveFile(const QJsonDocument &document, const QStrin
 
     JSON holds strings, numbers, booleans, null, and lists and maps of them;
     TreeJsonReader reads them back equal (string lists come back as lists,
-    hashes as maps, whole numbers as \c int or \c qlonglong). Any other value
+    hashes as maps, whole numbers as \c int or \c qlonglong). A QUrl is
+    written as its encoded text, which a property of type QUrl reads back as
+    a url. Any other value
     (a colour, a date, a byte array, a number that is not finite or lies
     beyond the 64-bit range) is left out with a warning, listed by
     warnings() and sent through the logging category
@@ -137,6 +168,9 @@ bool TreeJsonWriterPrivate::saveFile(const QJsonDocument &document, const QStrin
 
     A tree deeper than maximumDepth() is not written: the result is a null
     document and errorString() says why.
+
+    The file docs/format.md of the sources describes the document key by
+    key, for programs that write or read it.
 
     \sa TreeJsonReader
 */
@@ -192,8 +226,13 @@ QJsonObject TreeJsonWriter::nodeObject(const TreeNode *node)
 }
 
 /*!
-    Writes \a model to the file \a fileName, replacing it only once the
-    whole document is written, and answers whether that succeeded.
+    Writes \a model to the file \a fileName and answers whether that
+    succeeded. The document goes to a temporary file beside \a fileName,
+    which replaces it only once every byte is written. When anything fails
+    (a full disk, a file size limit, no permission, a tree too deep to
+    write) the function returns false, \a fileName keeps the bytes it had
+    (or stays absent), and errorString() says why, starting with the file
+    name.
 */
 bool TreeJsonWriter::writeFile(const TreeModel *model, const QString &fileName)
 {

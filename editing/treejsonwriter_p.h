@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PL_TREEJSONWRITER_P_H
 #define PL_TREEJSONWRITER_P_H
 
@@ -26,6 +29,7 @@ public:
     bool writeNode(const TreeNode *node, int depth, const TreeJsonPlace &place, QJsonObject *object);
     QJsonObject values(const TreeNode *node, const TreeJsonPlace &place);
     bool saveFile(const QJsonDocument &document, const QString &fileName);
+    bool failToSave(const QString &fileName, const QString &reason);
 
     int maximumDepth = TreeJsonValues::defaultMaximumDepth;
     QHash<int, QByteArray> roleNames;

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Fuzzes a small forest of tree models and detached trees: the input bytes
 // are the decisions of the soak engine (which operation, on which node, with
 // which arguments). After each operation what it touched is compared with the

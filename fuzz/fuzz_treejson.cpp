@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Fuzzes the JSON reader of the editing module: the input bytes are a
 // document, read into a model that already has rows. A refused document
 // must leave the model as it was; an accepted one must write back to a

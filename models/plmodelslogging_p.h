@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PL_PLMODELSLOGGING_P_H
 #define PL_PLMODELSLOGGING_P_H
 

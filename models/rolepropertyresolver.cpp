@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "rolepropertyresolver_p.h"
 #include "rolepropertyrelay_p.h"
 #include "treemodel.h"
@@ -193,6 +196,7 @@ void RolePropertyResolver::dropTable(ClassTable *table)
 {
     const auto found = std::find_if(m_tables.begin(), m_tables.end(),
                                     [table](const auto &owned) { return owned.get() == table; });
+    Q_ASSERT(found != m_tables.end());
     std::swap(*found, m_tables.back());
     m_tables.pop_back();
     reindex();
@@ -269,6 +273,8 @@ void RolePropertyResolver::detach(TreeNode *node)
     }
     if (!table->notifiers.isEmpty() && disconnectNotifiers(node))
         --m_followedNodes;
+    // A table lives only while it has users.
+    Q_ASSERT(table->users > 0);
     if (--table->users == 0)
         dropTable(table);
 }

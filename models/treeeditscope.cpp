@@ -1,29 +1,38 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treeeditscope_p.h"
-#include "plmodelstls_p.h"
+#include "treethreadstate_p.h"
 
 namespace Pl {
 
-static PL_FAST_THREAD_LOCAL TreeEditScope *innermostScope = nullptr;
+static TreeEditScope *innermostScope()
+{
+    return TreeThreadState::current().innermostScope;
+}
 
 TreeEditScope::TreeEditScope(TreeModel *model, TreeNode *node, Kind kind)
     : m_model(model)
     , m_node(node)
     , m_announcing(kind == Announcing && model)
-    , m_outer(innermostScope)
 {
-    innermostScope = this;
+    TreeEditScope *&innermost = TreeThreadState::current().innermostScope;
+    m_outer = innermost;
+    innermost = this;
 }
 
 // Scopes end in the reverse order of their making, since they live on the
 // stack of one thread.
 TreeEditScope::~TreeEditScope()
 {
-    innermostScope = m_outer;
+    TreeEditScope *&innermost = TreeThreadState::current().innermostScope;
+    Q_ASSERT(innermost == this);
+    innermost = m_outer;
 }
 
 bool TreeEditScope::isAnnouncing(const TreeModel *model)
 {
-    for (const TreeEditScope *scope = innermostScope; scope; scope = scope->m_outer) {
+    for (const TreeEditScope *scope = innermostScope(); scope; scope = scope->m_outer) {
         if (scope->m_announcing && scope->m_model == model)
             return true;
     }
@@ -32,7 +41,7 @@ bool TreeEditScope::isAnnouncing(const TreeModel *model)
 
 void TreeEditScope::nodeDestroyed(const TreeNode *node)
 {
-    for (TreeEditScope *scope = innermostScope; scope; scope = scope->m_outer) {
+    for (TreeEditScope *scope = innermostScope(); scope; scope = scope->m_outer) {
         if (scope->m_node == node)
             scope->m_node = nullptr;
         if (scope->m_destination == node)
@@ -47,7 +56,7 @@ void TreeEditScope::nodeDestroyed(const TreeNode *node)
 // A row of parent left its list unannounced, during an announcement.
 void TreeEditScope::rowVanished(const TreeNode *parent, qsizetype row)
 {
-    for (TreeEditScope *scope = innermostScope; scope; scope = scope->m_outer) {
+    for (TreeEditScope *scope = innermostScope(); scope; scope = scope->m_outer) {
         if (scope->m_node == parent) {
             if (row < scope->m_first)
                 --scope->m_first;
@@ -60,7 +69,7 @@ void TreeEditScope::rowVanished(const TreeNode *parent, qsizetype row)
 
 void TreeEditScope::rowsTaken(const TreeNode *parent, qsizetype row, qsizetype count)
 {
-    for (TreeEditScope *scope = innermostScope; scope; scope = scope->m_outer) {
+    for (TreeEditScope *scope = innermostScope(); scope; scope = scope->m_outer) {
         if (scope->m_destination == parent && row < scope->m_row)
             scope->m_row -= qMin(count, scope->m_row - row);
     }
@@ -68,7 +77,7 @@ void TreeEditScope::rowsTaken(const TreeNode *parent, qsizetype row, qsizetype c
 
 void TreeEditScope::rowsPlaced(const TreeNode *parent, qsizetype row, qsizetype count)
 {
-    for (TreeEditScope *scope = innermostScope; scope; scope = scope->m_outer) {
+    for (TreeEditScope *scope = innermostScope(); scope; scope = scope->m_outer) {
         if (scope->m_destination == parent && row <= scope->m_row)
             scope->m_row += count;
     }
@@ -76,7 +85,7 @@ void TreeEditScope::rowsPlaced(const TreeNode *parent, qsizetype row, qsizetype 
 
 void TreeEditScope::modelDestroyed(const TreeModel *model)
 {
-    for (TreeEditScope *scope = innermostScope; scope; scope = scope->m_outer) {
+    for (TreeEditScope *scope = innermostScope(); scope; scope = scope->m_outer) {
         if (scope->m_model == model) {
             scope->m_model = nullptr;
             scope->m_announcing = false;

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treemodel.h"
 #include "treemodel_p.h"
 #include "treemodelrootnode_p.h"
@@ -63,6 +66,7 @@ static TreeNode *editedNode(const QModelIndex &parent, const TreeModel *model, c
 /*!
     \class Pl::TreeModel
     \inmodule PLModels
+    \inheaderfile PLModels/TreeModel
     \brief The TreeModel class presents a tree of TreeNode objects as a
     one-column item model.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treemodelrootnode_p.h"
 #include "treemodel.h"
 #include "treenode_p.h"

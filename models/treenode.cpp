@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treenode.h"
 #include "treenode_p.h"
 #include "treenodelistproperty_p.h"
@@ -10,6 +13,8 @@ namespace Pl {
 TreeNodePrivate::TreeNodePrivate(TreeNode *q)
     : q_ptr(q)
 {
+    // parent() reads the first word of the record.
+    Q_ASSERT(static_cast<void *>(static_cast<TreeNodeUpLink *>(this)) == static_cast<void *>(this));
 }
 
 TreeNodePrivate::~TreeNodePrivate() = default;
@@ -17,6 +22,7 @@ TreeNodePrivate::~TreeNodePrivate() = default;
 /*!
     \class Pl::TreeNode
     \inmodule PLModels
+    \inheaderfile PLModels/TreeNode
     \brief The TreeNode class is one row of a TreeModel: a value per item role,
     a parent node and an ordered list of child nodes.
 

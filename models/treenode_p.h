@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PL_TREENODE_P_H
 #define PL_TREENODE_P_H
 
@@ -156,6 +159,16 @@ private:
     const TreeNode *topmostNode() const;
     void refreshRowHints(qsizetype first) const;
 };
+
+// The layout described above, where the ABI lays out bases and tail padding
+// as the Itanium C++ ABI does: nothing between the parent pointer, the role
+// store and the fields, and the row hint in the store's tail padding.
+#if QT_POINTER_SIZE == 8 && !defined(Q_CC_MSVC)
+static_assert(sizeof(TreeNodePrivate)
+                      == sizeof(TreeNodeUpLink) + sizeof(RoleDataStore) + sizeof(TreeModel *)
+                              + sizeof(TreeNode *) + sizeof(QList<TreeNode *>),
+              "the row hint no longer fills the role store's tail padding");
+#endif
 
 } // namespace Pl
 

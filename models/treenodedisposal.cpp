@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "treenodedisposal_p.h"
 #include "treenode.h"
 #include "treenode_p.h"
 #include "treeeditscope_p.h"
 #include "treestructurewatch_p.h"
-#include "plmodelstls_p.h"
+#include "treethreadstate_p.h"
 
 #include <QtCore/qset.h>
 #include <QtCore/qvarlengtharray.h>
@@ -150,12 +153,9 @@ void TreeNodePrivate::handOverStrayChildren()
     its node children from their QObject parent and deletes them in a loop,
     and every node destroyed meanwhile hands its node children to that loop.
 */
-using DestructionQueue = std::vector<QPointer<TreeNode>>;
-// Set while a deep destructor deletes the nodes below it in a loop.
-static PL_FAST_THREAD_LOCAL DestructionQueue *destructionQueue = nullptr;
-
 void TreeNodePrivate::destroyDeepDescendants(TreeNode *node)
 {
+    using DestructionQueue = TreeThreadState::DestructionQueue;
     constexpr int deepLevel = 256;
 
     const auto enqueueNodeChildren = [node](DestructionQueue &into) {
@@ -169,6 +169,7 @@ void TreeNodePrivate::destroyDeepDescendants(TreeNode *node)
     };
     if (node->children().isEmpty())
         return;
+    DestructionQueue *&destructionQueue = TreeThreadState::current().destructionQueue;
     if (destructionQueue) {
         enqueueNodeChildren(*destructionQueue);
         return;

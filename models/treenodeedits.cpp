@@ -11,6 +11,8 @@
 #include <QtCore/qthread.h>
 #include <QtCore/qvarlengtharray.h>
 
+#include <algorithm>
+
 // The structural edits of a node's child list: insert, take-out, move and
 // re-parent, their checks and their announcements to an attached model.
 
@@ -168,6 +170,7 @@ qsizetype TreeNodePrivate::rowForIndex(qsizetype index) const
 // placeNodes(), whoever changes the list.
 QList<TreeNode *> TreeNodePrivate::cutBlock(qsizetype from, qsizetype count)
 {
+    Q_ASSERT(from >= 0 && count >= 0 && count <= children.size() - from);
     const QList<TreeNode *> block = children.mid(from, count);
     children.remove(from, count);
     for (TreeNode *node : block)
@@ -186,6 +189,10 @@ QList<TreeNode *> TreeNodePrivate::cutBlock(qsizetype from, qsizetype count)
 // belong to this node's.
 void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizetype row)
 {
+    Q_ASSERT(count >= 0 && row >= 0 && row <= children.size());
+    // Nodes come here from no list: an insert has cleared the marks of its
+    // check, a move has cut them out.
+    Q_ASSERT(std::none_of(nodes, nodes + count, [](const TreeNode *node) { return get(node)->parent; }));
     children.insert(row, count, nullptr);
     std::copy(nodes, nodes + count, children.begin() + row);
     TreeEditScope::rowsPlaced(q_ptr, row, count);

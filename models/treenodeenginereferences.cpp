@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 #include "treenode_p.h"
-#include "plmodelstls_p.h"
+#include "treethreadstate_p.h"
 
 #include <QtCore/qhash.h>
 #include <QtQml/qjsengine.h>
@@ -17,10 +17,6 @@ namespace Pl {
     collected again once nothing else refers to it. Its ownership stays as it
     is, so that QML can still destroy() it.
 */
-using EngineReferences = QHash<const TreeNode *, QJSValue>;
-// Made for a thread when its first such node enters a tree.
-static PL_FAST_THREAD_LOCAL EngineReferences *engineReferences = nullptr;
-
 void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
 {
     if (node->parent() || QJSEngine::objectOwnership(node) != QJSEngine::JavaScriptOwnership)
@@ -28,23 +24,20 @@ void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
     QJSEngine *engine = qjsEngine(node);
     if (!engine)
         return;
-    if (!engineReferences) {
-        // Forgotten again when the thread ends.
-        static thread_local struct Owner
-        {
-            EngineReferences references;
-            Owner() { engineReferences = &references; }
-            ~Owner() { engineReferences = nullptr; }
-        } owner;
-    }
-    if (!engineReferences->contains(node))
-        engineReferences->insert(node, engine->newQObject(node));
+    TreeThreadState::EngineReferences *&references = TreeThreadState::current().engineReferences;
+    if (!references)
+        references = new TreeThreadState::EngineReferences;
+    if (!references->contains(node))
+        references->insert(node, engine->newQObject(node));
 }
 
 void TreeNodePrivate::releaseEngineOwnership(TreeNode *node)
 {
-    if (engineReferences && !engineReferences->isEmpty())
-        engineReferences->remove(node);
+    TreeThreadState::EngineReferences *&references = TreeThreadState::current().engineReferences;
+    if (references && references->remove(node) && references->isEmpty()) {
+        delete references;
+        references = nullptr;
+    }
 }
 
 } // namespace Pl

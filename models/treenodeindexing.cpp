@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 #include "treenode_p.h"
 #include "treemodel.h"
+#include "treethreadstate_p.h"
 
 #include <QtCore/qvarlengtharray.h>
 
@@ -21,6 +22,7 @@ QModelIndex TreeNodePrivate::indexTopDown() const
     for (qsizetype level = chain.size() - 1; level >= 0; --level) {
         const qsizetype row = get(chain.at(level))->rowInParent();
         index = model->index(int(row), 0, index);
+        Q_ASSERT(!index.isValid() || index.model() == model);
     }
     return index;
 }
@@ -73,20 +75,13 @@ qsizetype TreeNodePrivate::findRowInParent() const
 // of the one that has waited longest.
 qsizetype &TreeNodePrivate::searchSpentIn(const TreeNodePrivate *list)
 {
-    struct Budget
-    {
-        const TreeNodePrivate *list = nullptr;
-        qsizetype spent = 0;
-    };
-    constexpr int lists = 8;
-    thread_local Budget budgets[lists];
-    thread_local int next = 0;
-    for (Budget &budget : budgets) {
+    TreeThreadState &state = TreeThreadState::current();
+    for (TreeThreadState::SearchBudget &budget : state.searchBudgets) {
         if (budget.list == list)
             return budget.spent;
     }
-    Budget &budget = budgets[next];
-    next = (next + 1) % lists;
+    TreeThreadState::SearchBudget &budget = state.searchBudgets[state.nextSearchBudget];
+    state.nextSearchBudget = (state.nextSearchBudget + 1) % TreeThreadState::searchBudgetLists;
     budget = {list, 0};
     return budget.spent;
 }

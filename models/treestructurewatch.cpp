@@ -2,26 +2,24 @@
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 
 #include "treestructurewatch_p.h"
-#include "plmodelstls_p.h"
+#include "treethreadstate_p.h"
 
 namespace Pl {
 
-static PL_FAST_THREAD_LOCAL TreeStructureWatch *threadWatch = nullptr;
-
 TreeStructureWatch *TreeStructureWatch::current()
 {
-    return threadWatch;
+    return TreeThreadState::current().structureWatch;
 }
 
 void TreeStructureWatch::setCurrent(TreeStructureWatch *watch)
 {
-    threadWatch = watch;
+    TreeThreadState::current().structureWatch = watch;
 }
 
 TreeStructureWatch::Edit::~Edit()
 {
-    if (threadWatch)
-        threadWatch->editFinished();
+    if (TreeStructureWatch *watch = TreeThreadState::current().structureWatch)
+        watch->editFinished();
 }
 
 } // namespace Pl

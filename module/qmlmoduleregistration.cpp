@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // The QML module "Pelorin.Models" 1.0 as the library registers it: the
 // registration function, the module registration object, the qmldir resource
 // and a static plugin instance, set up in that order when the library loads.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Chains of a million nodes: built, walked and destroyed without recursion
 // as deep as the chain.
 

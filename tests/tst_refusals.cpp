@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Requests the library refuses or ignores: each changes nothing, announces
 // nothing and says why in a warning of the category "pelorin.models".
 

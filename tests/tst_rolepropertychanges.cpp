@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Custom roles answered from node properties: which property answers, and
 // how a change of a notifying property reaches the model, proxies and views.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Slots connected to the model's and the nodes' notifications that delete
 // and edit what they are told about.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // The item-model interface of TreeModel over its root node.
 
 #include "watchedtreemodel.h"

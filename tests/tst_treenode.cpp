@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Role values, change notifications and structure queries of a single node.
 
 #include "watchedtreemodel.h"

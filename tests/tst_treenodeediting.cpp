@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Editing a node's child list: insert, take out, move and re-parent, each
 // checked for the resulting tree and the exact row notifications, on a tree
 // under a model and on the same tree hanging under no model.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // The childNodes and rootNodes list properties, driven through their
 // callbacks as the QML engine drives them.
 

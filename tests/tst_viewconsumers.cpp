@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Real consumers attached while a script of every kind of edit runs: a
 // QSortFilterProxyModel, a QTreeView showing the proxy, and persistent
 // indexes, all checked against the expected tree after each step.

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # Runs QDoc and fails when it warns about anything.
 #   cmake -DQDOC=<qdoc> -DCONFIG=<qdocconf> -DOUTPUT_DIR=<dir> -DQT_VERSION=<x.y.z> -P runqdoc.cmake
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 import Pelorin.Models
 
 // The plan, declared as nested tasks: the order of declaration is the row

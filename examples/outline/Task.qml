@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 import Pelorin.Models
 
 // One task of the plan. The model's roles "done" and "priority" read these

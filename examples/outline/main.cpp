@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // A moving plan declared in QML with the module Pelorin.Models and shown in
 // a Qt Quick TreeView, editable and reshapeable.
 //
@@ -7,11 +10,11 @@
 // offscreen), the program expands the tree, renders one frame to the PNG,
 // prints the plan as an indented outline and exits.
 
-#include <treeediting.h>
-#include <treejsonreader.h>
-#include <treejsonwriter.h>
-#include <treemodel.h>
-#include <treenode.h>
+#include <PLModels/TreeEditing>
+#include <PLModels/TreeJsonReader>
+#include <PLModels/TreeJsonWriter>
+#include <PLModels/TreeModel>
+#include <PLModels/TreeNode>
 
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qdir.h>

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Builds a small project plan as a tree in C++, reshapes it with the node
 // operations, and prints it as an indented outline read back through the
 // model's item-model interface, the way any view would see it.
 
-#include <treemodel.h>
-#include <treenode.h>
+#include <PLModels/TreeModel>
+#include <PLModels/TreeNode>
 
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qtextstream.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "editabletreemodel.h"
 
 // A node keeps one value per role and never lets one role stand in for

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // A QTreeView over a TreeModel built in C++: the contents of a user guide,
 // with a status per section kept in a custom role, shown by a colour and a
 // tool tip. The toolbar reshapes the tree through the node operations, and
@@ -10,7 +13,7 @@
 #include "editabletreemodel.h"
 #include "outlineeditor.h"
 
-#include <treenode.h>
+#include <PLModels/TreeNode>
 
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qdir.h>

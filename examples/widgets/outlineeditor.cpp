@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #include "outlineeditor.h"
 
-#include <treemodel.h>
-#include <treenode.h>
+#include <PLModels/TreeModel>
+#include <PLModels/TreeNode>
 
 #include <QtWidgets/qtreeview.h>
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // The editing module's structural edits and lookups from C++: each edit
 // checked for its answer, the resulting tree and the exact row
 // notifications, and the live counts of TreeInfo following every kind of

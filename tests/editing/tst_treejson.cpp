@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // JSON persistence of the editing module: exact round trips over random
 // trees, values that JSON cannot hold, components, files, and documents
 // that must be refused, each leaving its target as it was.
@@ -14,6 +17,7 @@
 #include <QtQml/qqmlengine.h>
 #include <QtTest/qtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using Pl::TreeJsonReader;
@@ -98,6 +102,107 @@ QByteArray nestedNodes(int depth)
            + QByteArray("]}").repeated(depth - 1) + "]}";
 }
 
+// JSON text of random objects and arrays whose keys repeat now and then,
+// spelled with escapes or without, and the path of the key that a reader
+// must refuse as given twice: the one of the first object to close that
+// holds a key twice, the least such key in UTF-8 order. Empty when every
+// object's keys are unique.
+class DuplicateKeyDocument
+{
+public:
+    explicit DuplicateKeyDocument(RandomChoices &choices)
+        : m_choices(choices)
+    {
+        m_expected = object(QString(), 0);
+    }
+
+    const QByteArray &text() const { return m_text; }
+    const QString &expectedPath() const { return m_expected; }
+
+private:
+    QString object(const QString &path, int depth)
+    {
+        static const QString keys[] = {
+            QStringLiteral("a"), QStringLiteral("nodes"), QStringLiteral("\u00e9t\u00e9"),
+            QStringLiteral("\U0001F69A"), QStringLiteral("q\"uote"), QStringLiteral("back\\slash"),
+        };
+        QString found;
+        QList<QByteArray> seen;
+        m_text += '{';
+        for (quint32 i = 0, count = m_choices.below(4); i < count; ++i) {
+            const QString key = keys[m_choices.below(6)];
+            seen.append(key.toUtf8());
+            m_text += (i > 0 ? ", " : " ");
+            string(key);
+            m_text += ": ";
+            const QString inner = value(path.isEmpty() ? key : path + QLatin1Char('.') + key, depth + 1);
+            if (found.isEmpty())
+                found = inner;
+        }
+        m_text += '}';
+        std::sort(seen.begin(), seen.end());
+        const auto twice = std::adjacent_find(seen.cbegin(), seen.cend());
+        if (found.isEmpty() && twice != seen.cend())
+            found = (path.isEmpty() ? QString() : path + QLatin1Char('.')) + QString::fromUtf8(*twice);
+        return found;
+    }
+
+    QString value(const QString &path, int depth)
+    {
+        switch (m_choices.below(depth < 4 ? 5 : 3)) {
+        case 0:
+            m_text += QByteArray::number(m_choices.below(100)) + (m_choices.below(2) ? " " : "");
+            return {};
+        case 1:
+            m_text += m_choices.below(2) ? "true" : "null";
+            return {};
+        case 2:
+            string(m_choices.below(2) ? QStringLiteral("a \"}\\") : QStringLiteral("{\"a\": 1, \"a\": [2]}"));
+            return {};
+        case 3:
+            return object(path, depth);
+        default: {
+            QString found;
+            m_text += '[';
+            for (quint32 i = 0, count = m_choices.below(3); i < count; ++i) {
+                m_text += (i > 0 ? ",\n" : "");
+                const QString inner = value(path + QStringLiteral("[%1]").arg(i), depth + 1);
+                if (found.isEmpty())
+                    found = inner;
+            }
+            m_text += ']';
+            return found;
+        }
+        }
+    }
+
+    // Each character as itself or as an escape, at random.
+    void string(const QString &text)
+    {
+        m_text += '"';
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            // A surrogate pair is escaped as two escapes, or written whole.
+            const qsizetype length = c.isHighSurrogate() ? 2 : 1;
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+                m_text += m_choices.below(2) ? QByteArray("\\") + char(c.unicode())
+                                             : QByteArray("\\u00") + QByteArray::number(c.unicode(), 16);
+            } else if (m_choices.below(3) == 0) {
+                for (qsizetype j = i; j < i + length; ++j)
+                    m_text += "\\u" + QByteArray::number(text.at(j).unicode(), 16).rightJustified(4, '0');
+            } else {
+                m_text += text.mid(i, length).toUtf8();
+            }
+            i += length - 1;
+        }
+        m_text += '"';
+    }
+
+    RandomChoices &m_choices;
+    QByteArray m_text;
+    QString m_expected;
+};
+
 const char *const taskDocument = R"(
     import Pelorin.Models
     TreeNode {
@@ -105,6 +210,7 @@ const char *const taskDocument = R"(
         property int count
         property string label: "unnamed"
         property var extra
+        property url link
     }
 )";
 
@@ -125,6 +231,12 @@ private Q_SLOTS:
     void refusedDocuments_data();
     void refusedDocuments();
     void deepTreesAreNotWritten();
+    void duplicateKeysAgainstAReference_data();
+    void duplicateKeysAgainstAReference();
+    void formatVersions_data();
+    void formatVersions();
+    void urlValues();
+    void readsWhileTheModelAnnounces();
     void files();
 };
 
@@ -165,6 +277,7 @@ void tst_TreeJson::documentForm()
     model.node(QStringLiteral("A1"))->setData(true, 257);
     model.node(QStringLiteral("B"))->setToolTipData(QStringLiteral("tip"));
     const QJsonObject expected = QJsonDocument::fromJson(R"({
+        "format": 1,
         "roles": ["done"],
         "nodes": [
             {"values": {"display": "A"}, "children": [{"values": {"display": "A1", "done": true}}]},
@@ -320,6 +433,25 @@ void tst_TreeJson::refusedDocuments_data()
         "nodes[0].children[0].values.label is a number", true);
     row("display from null", R"({"nodes": [{"values": {"objectName": null}}]})",
         "property objectName of type QString does not take");
+    row("a newer format", R"({"format": 2, "nodes": []})",
+        "the document has format version 2, newer than version 1, the newest this reader knows");
+    row("a newer format with keys of its own", R"({"format": 3, "tree": {}, "nodes": [{"id": 1}]})",
+        "the document has format version 3, newer than version 1");
+    row("format a string", R"({"format": "1", "nodes": []})",
+        "\"format\" is a string, not a version number");
+    row("format zero", R"({"format": 0, "nodes": []})", "\"format\" is 0, not a version number");
+    row("format a fraction", R"({"format": 1.5, "nodes": []})", "\"format\" is 1.5, not a version number");
+    row("nodes twice", R"({"nodes": [{}], "nodes": []})", "nodes: the key is given twice in one object");
+    row("roles twice", R"({"roles": [], "nodes": [], "roles": ["done"]})", "roles: the key is given twice");
+    row("children twice", R"({"nodes": [{}, {"children": [{}], "values": {}, "children": []}]})",
+        "nodes[1].children: the key is given twice in one object");
+    row("a value key twice", R"({"nodes": [{"children": [{"values": {"display": "A", "display": "B"}}]}]})",
+        "nodes[0].children[0].values.display: the key is given twice");
+    row("a key twice inside a value", R"({"nodes": [{"values": {"tags": [1, {"k": 1, "j": 2, "k": 3}]}}]})",
+        "nodes[0].values.tags[1].k: the key is given twice");
+    row("a key twice, once escaped", R"({"\u006eodes": [], "nodes": []})", "nodes: the key is given twice");
+    row("an escaped key twice", "{\"nodes\": [{\"values\": {\"\\ud83d\\ude9a\": 1, \"\U0001F69A\": 2}}]}",
+        "nodes[0].values.\U0001F69A: the key is given twice");
 }
 
 void tst_TreeJson::refusedDocuments()
@@ -369,6 +501,116 @@ void tst_TreeJson::deepTreesAreNotWritten()
     QCOMPARE(reader.readData(text, &copy).size(), 1);
 }
 
+void tst_TreeJson::duplicateKeysAgainstAReference_data()
+{
+    QTest::addColumn<quint64>("seed");
+    for (quint64 seed = 1; seed <= 300; ++seed)
+        QTest::addRow("seed %llu", seed) << seed;
+}
+
+// The text is valid JSON, but no tree document, so a reader that finds no
+// duplicate refuses it for another reason.
+void tst_TreeJson::duplicateKeysAgainstAReference()
+{
+    QFETCH(quint64, seed);
+    RandomChoices choices(seed);
+    const DuplicateKeyDocument document(choices);
+    QJsonParseError error;
+    QJsonDocument::fromJson(document.text(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, document.text().constData());
+
+    TreeNode target;
+    TreeJsonReader reader;
+    QVERIFY(reader.readData(document.text(), &target).isEmpty() || document.expectedPath().isEmpty());
+    const QString twice = QStringLiteral(": the key is given twice in one object");
+    if (document.expectedPath().isEmpty())
+        QVERIFY2(!reader.errorString().contains(twice), qPrintable(reader.errorString() + QLatin1Char(' ') + QString::fromUtf8(document.text())));
+    else
+        QCOMPARE(reader.errorString(), document.expectedPath() + twice);
+}
+
+void tst_TreeJson::formatVersions_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addRow("version 1") << QByteArray(R"({"format": 1, "nodes": [{"values": {"display": "A"}}]})");
+    QTest::addRow("version 1.0") << QByteArray(R"({"nodes": [{"values": {"display": "A"}}], "format": 1.0})");
+    QTest::addRow("no version") << QByteArray(R"({"nodes": [{"values": {"display": "A"}}]})");
+    // Keys that repeat in different objects are no duplicates.
+    QTest::addRow("keys of sibling objects")
+            << QByteArray(R"({"nodes": [{"values": {"display": "A"}, "children": [{"values": {"display": "B"},
+                  "children": []}, {"values": {"nodes": "\"nodes\"", "x": {"nodes": 1}}}]}]})");
+}
+
+void tst_TreeJson::formatVersions()
+{
+    QFETCH(QByteArray, json);
+    WatchedTreeModel model;
+    TreeJsonReader reader;
+    QCOMPARE(reader.readData(json, model.root()).size(), 1);
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(model.root()->childNode(0)->displayData(), QVariant(QStringLiteral("A")));
+    QCOMPARE(TreeJsonWriter().write(model.model()).object().value(QStringLiteral("format")), QJsonValue(1));
+}
+
+// A url is written as its text and read back as a url by a property of
+// that type; a role value stays the text, as nothing says it was a url.
+void tst_TreeJson::urlValues()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(taskDocument, QUrl(QStringLiteral("qrc:/task.qml")));
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    const QUrl link(QStringLiteral("file:///home/me/100%25 done.json"));
+
+    WatchedTreeModel model;
+    model.model()->setRoles({"link", "source"});
+    TreeJsonReader reader;
+    reader.setComponent(&component);
+    TreeNode *node = reader.readData(R"({"nodes": [{}]})", model.root()).value(0);
+    QVERIFY(node);
+    node->setProperty("link", link);
+    node->setData(QUrl(QStringLiteral("qrc:/plans/plan.json")), 258);
+
+    TreeJsonWriter writer;
+    const QByteArray text = writer.write(model.model()).toJson();
+    QVERIFY2(writer.warnings().isEmpty(), qPrintable(writer.warnings().join(QLatin1Char('\n'))));
+    const QJsonObject values = QJsonDocument::fromJson(text).object().value(QStringLiteral("nodes")).toArray()
+                                       .at(0).toObject().value(QStringLiteral("values")).toObject();
+    QCOMPARE(values.value(QStringLiteral("link")), QJsonValue(QStringLiteral("file:///home/me/100%25%20done.json")));
+    QCOMPARE(values.value(QStringLiteral("source")), QJsonValue(QStringLiteral("qrc:/plans/plan.json")));
+
+    WatchedTreeModel copy;
+    copy.model()->setRoles({"link", "source"});
+    TreeNode *read = reader.readData(text, copy.root()).value(0);
+    QVERIFY2(read, qPrintable(reader.errorString()));
+    QCOMPARE(read->property("link"), QVariant(link));
+    QCOMPARE(read->property("link").toUrl().toLocalFile(), QStringLiteral("/home/me/100% done.json"));
+    QCOMPARE(read->data(258), QVariant(QStringLiteral("qrc:/plans/plan.json")));
+    QCOMPARE(TreeJsonWriter().write(copy.model()).toJson(), text);
+}
+
+// The core takes no insertion while a model announces a change; a read
+// made then fails as a whole and leaves no node behind.
+void tst_TreeJson::readsWhileTheModelAnnounces()
+{
+    WatchedTreeModel model(QStringLiteral("A(A1) B"));
+    TreeNode *a = model.node(QStringLiteral("A"));
+    const QObjectList owned = a->children();
+    TreeJsonReader reader;
+    QList<TreeNode *> made{nullptr};
+    QObject::connect(model.model(), &QAbstractItemModel::rowsAboutToBeRemoved, model.model(), [&] {
+        made = reader.readData(R"({"roles": ["done"], "nodes": [{"values": {"display": "X"}}]})", a);
+    });
+    QTest::ignoreMessage(QtWarningMsg, "Pl::TreeNode: cannot change the tree while its model announces a change");
+    model.root()->removeNode(model.node(QStringLiteral("B")));
+    QVERIFY(made.isEmpty());
+    QVERIFY(reader.hasError());
+    QVERIFY2(reader.errorString().contains(QStringLiteral("announcing a change")), qPrintable(reader.errorString()));
+    QCOMPARE(model.describe(), QStringLiteral("A(A1)"));
+    QCOMPARE(a->children(), owned);
+    QCOMPARE(model.model()->roles(), QByteArrayList());
+}
+
 void tst_TreeJson::files()
 {
     QTemporaryDir dir;
@@ -379,6 +621,19 @@ void tst_TreeJson::files()
     QVERIFY(writer.writeFile(model.model(), fileName));
     QVERIFY(!writer.writeFile(model.model(), dir.filePath(QStringLiteral("missing/plan.json"))));
     QVERIFY(writer.errorString().contains(QStringLiteral("missing/plan.json")));
+    // A tree too deep to write leaves the file as it was.
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    writer.setMaximumDepth(1);
+    QVERIFY(!writer.writeFile(model.model(), fileName));
+    QVERIFY2(writer.errorString().startsWith(fileName + QStringLiteral(": not saved, the file is unchanged: nodes[0]")),
+             qPrintable(writer.errorString()));
+    QVERIFY(writer.errorString().endsWith(QStringLiteral("the tree is deeper than 1 levels")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), saved);
+    writer.setMaximumDepth(400);
 
     WatchedTreeModel copy(QStringLiteral("Z"));
     TreeJsonReader reader;

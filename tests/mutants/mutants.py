@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 """Seeds the faults of tests/mutants/faults.txt into copies of the library, one
 at a time, and runs three checks on each: the test suite, the long soak at its
 defaults for a bounded number of operations, and the fuzzer for a bounded

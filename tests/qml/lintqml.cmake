@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # Runs qmllint over every QML file of the source tree, with the build tree's
 # QML import directory, and fails on any warning, on every Qt version. Build
 # trees inside the source tree (directories holding a CMakeCache.txt) and

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // The library registers a static plugin with Qt Core, which keeps pointers
 // into the library for the rest of the process. This program does not link
 // the library: it loads and unloads it at run time, which must leave the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // What QML and generic Qt code see of the model, the node and the root node
 // through the meta-object system: class infos, methods and properties at
 // their indexes, their wiring, and the casts.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // A QML engine given the build tree's import directory takes the module from
 // there: it reads the qmldir on disk and loads the plugin PLModels_qml_plugin
 // beside it, although this program links the library as well.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // The module "Pelorin.Models" as a QML engine finds it through the library
 // that this program links, with no import path, and the qmldir resource that
 // the library carries. The engine loads a module's plugin once per process,

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Runs the Qt Quick Test files tst_*.qml of this directory. They import
 // Pelorin.Models and Pelorin.Models.Editing through the libraries that this
 // program links, and PLModelsTestSupport (ModelWatch, NativeEdits, QtVersion)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Custom roles answered from node properties: every way a property is read
 // gives the value QObject::property() gives, for declared properties of a
 // node's class and of its base classes, QML-declared and dynamic ones.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 import QtQuick
 import QtQuick.Controls
 import QtTest
@@ -166,6 +169,21 @@ TestCase {
             compare(rows, data.rows)
         compare(scene.isExpanded(scene.rowAtIndex(TreeEditing.indexOf(target))), expanded)
         compare(scene.watch.describe(), data.tree)
+    }
+
+    // Moving a node's last children out, unlike removing them, collapses
+    // the node in the view: rows moved in afterwards need no remedy.
+    function test_movingTheLastChildOutLeavesNothingToRemedy() {
+        const scene = createTemporaryObject(sceneComponent, testCase)
+        scene.expandRecursively()
+        shownRows(scene)
+        verify(TreeEditing.move(scene.a.childNodes[0], scene.b))
+        compare(scene.isExpanded(scene.rowAtIndex(TreeEditing.indexOf(scene.a))), false)
+        verify(TreeEditing.move(scene.c, scene.a))
+        const rows = shownRows(scene)
+        compare(rows, modelRows(scene, scene.treeModel, 0))
+        compare(rows, ["A", "B", "  B1", "  A1"])
+        compare(scene.watch.describe(), "A(C(C1(C1a))) B(B1 A1)")
     }
 
     // Whatever the edit destroys, editInView() reads nothing of it after the

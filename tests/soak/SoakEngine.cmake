@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # plmodels_add_soak_engine(<target>): the soak engine (reference tree, model
 # watches, random operations) as a static library. The soak tests and the
 # fuzzer each build their own copy with their own compile options.

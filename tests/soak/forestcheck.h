@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 #ifndef PLSOAK_FORESTCHECK_H
 #define PLSOAK_FORESTCHECK_H
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Writes seed inputs for the fuzzer into a directory: for each kind of
 // operation the shortest seeded sequence that carries it out, one for each
 // way a slot edits a move's destination, and a few whole sequences of the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // The long soak: as many random operations as asked for, each checked against
 // the reference tree, with the rate and the number of checks at the end.
 //

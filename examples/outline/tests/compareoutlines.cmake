@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# SPDX-FileCopyrightText: 2026 The PLModels developers
+
 # Opens the plan that the test example_outline_save wrote and checks that the
 # outline printed for it is the outline of the declared plan.
 #   cmake -DOUTLINE=<outline program> -DDIR=<its build directory> -P compareoutlines.cmake

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // The widgets example's editing: the toolbar's operations on the current row
 // of a real QTreeView, and titles edited in place through the view's
 // delegate, with the model watched by QAbstractItemModelTester.
@@ -5,7 +8,7 @@
 #include "editabletreemodel.h"
 #include "outlineeditor.h"
 
-#include <treenode.h>
+#include <PLModels/TreeNode>
 
 #include <QtTest/qabstractitemmodeltester.h>
 #include <QtTest/qtest.h>

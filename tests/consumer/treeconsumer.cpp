@@ -1,19 +1,33 @@
-// Builds and reshapes a tree through the installed headers and library, and
-// checks what the model reports.
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
 
-#include <treejsonreader.h>
-#include <treejsonwriter.h>
-#include <treemodel.h>
-#include <treenode.h>
+// Builds and reshapes a tree through the headers and libraries of PLModels,
+// included as Qt's own are, and checks what the model reports.
+
+#include <PLModels/TreeJsonReader>
+#include <PLModels/TreeJsonWriter>
+#include <PLModels/TreeModel>
+#include <PLModels/TreeNode>
+#include <PLModels/plmodels_version.h>
+
+#include <QtCore/qglobal.h>
 
 #include "outline.h"
 
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qtextstream.h>
 
+static_assert(PLMODELS_VERSION >= QT_VERSION_CHECK(1, 0, 0) && PLMODELS_VERSION < QT_VERSION_CHECK(2, 0, 0),
+              "the version header is that of PLModels 1");
+
+bool flatIncludesCompile();
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QTextStream(stdout) << "PLModels " << PLMODELS_VERSION_STR << '\n';
+    if (!flatIncludesCompile())
+        return 1;
 
     Pl::TreeModel model;
     model.setRoles({"owner"});

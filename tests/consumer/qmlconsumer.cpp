@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
 // Loads a QML document that declares a tree with the module
 // "Pelorin.Models", and checks what the resulting model reports. The program
 // links only Qt: the engine loads the module's plugin, and the plugin the
