@@ -37,13 +37,13 @@ int TreeInfoPrivate::currentDepth() const
     return TreeEditing::depth(node);
 }
 
-void TreeInfoPrivate::announceChanges()
+void TreeInfoPrivate::announceChanges(quint8 changes)
 {
     if (!node)
         return;
-    const int newChildCount = currentChildCount();
-    const int newRow = currentRow();
-    const int newDepth = currentDepth();
+    const int newChildCount = changes & CountChange ? currentChildCount() : childCount;
+    const int newRow = changes & PlaceChange ? currentRow() : row;
+    const int newDepth = changes & PlaceChange ? currentDepth() : depth;
     // Each signal's slots may change the tree again; the values announced
     // are read before the first of them runs, and whatever the slots change
     // is announced after.

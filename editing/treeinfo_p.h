@@ -26,9 +26,12 @@ public:
     int currentChildCount() const;
     int currentRow() const;
     int currentDepth() const;
-    // Compares the values with those last announced and announces the
-    // differences.
-    void announceChanges();
+    // What may have changed since the last announcement: the number of
+    // children, or the place (row and depth).
+    enum Change : quint8 { CountChange = 1, PlaceChange = 2 };
+    // Compares the values that may have changed with those last announced
+    // and announces the differences.
+    void announceChanges(quint8 changes);
 
     TreeInfo *q_ptr;
     // Null once the node is destroyed.
@@ -40,10 +43,11 @@ public:
 
     // Kept by the thread's TreeInfoRegistry: the parent among whose
     // children's infos this one is listed (null: in no list), the row it is
-    // listed by there, and whether it waits to announce.
+    // listed by there, and what it waits to announce (Change flags; none
+    // while it waits for nothing).
     const TreeNode *listedUnder = nullptr;
     qsizetype listedRow = -1;
-    bool pending = false;
+    quint8 pending = 0;
 };
 
 } // namespace Pl

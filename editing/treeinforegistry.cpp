@@ -57,17 +57,21 @@ TreeInfoRegistry::~TreeInfoRegistry()
 {
     if (current() == this)
         setCurrent(nullptr);
-    for (TreeInfo *info : std::as_const(m_infos)) {
-        info->d_func()->listedUnder = nullptr;
-        info->d_func()->pending = false;
+    for (const Entry &entry : std::as_const(m_nodes)) {
+        if (entry.info) {
+            entry.info->d_func()->listedUnder = nullptr;
+            entry.info->d_func()->pending = 0;
+        }
     }
 }
 
 void TreeInfoRegistry::add(TreeInfo *info)
 {
     TreeNode *node = info->d_func()->node;
-    Q_ASSERT(node && !m_infos.contains(node));
-    m_infos.insert(node, info);
+    Entry &entry = m_nodes[node];
+    Q_ASSERT(node && !entry.info);
+    entry.info = info;
+    ++m_infoCount;
     list(info);
 }
 
@@ -75,21 +79,24 @@ void TreeInfoRegistry::remove(TreeInfo *info)
 {
     TreeInfoPrivate *d = info->d_func();
     unlist(info);
-    if (d->node && m_infos.value(d->node) == info)
-        m_infos.remove(d->node);
+    const auto entry = d->node ? m_nodes.find(d->node) : m_nodes.end();
+    if (entry != m_nodes.end() && entry->info == info) {
+        entry->info = nullptr;
+        --m_infoCount;
+        eraseIfEmpty(entry);
+    }
     if (d->pending) {
         m_pending.removeOne(info);
-        d->pending = false;
+        d->pending = 0;
     }
 }
 
-void TreeInfoRegistry::markPending(TreeInfo *info)
+void TreeInfoRegistry::markPending(TreeInfo *info, quint8 changes)
 {
     TreeInfoPrivate *d = info->d_func();
-    if (d->pending)
-        return;
-    d->pending = true;
-    m_pending.append(info);
+    if (!d->pending)
+        m_pending.append(info);
+    d->pending |= changes;
 }
 
 // Lists info among the infos of its node's siblings, by the row it has now.
@@ -100,7 +107,7 @@ void TreeInfoRegistry::list(TreeInfo *info)
     const TreeNode *parent = d->node ? d->node->parentNode() : nullptr;
     if (!parent)
         return;
-    Siblings &siblings = m_siblings[parent];
+    Siblings &siblings = m_nodes[parent].children;
     d->listedUnder = parent;
     d->listedRow = d->currentRow();
     const auto exactEnd = siblings.infos.begin() + siblings.firstStale;
@@ -109,7 +116,7 @@ void TreeInfoRegistry::list(TreeInfo *info)
         // Behind the exact entries of a list that waits to be ordered anew:
         // it is ordered with them.
         siblings.infos.append(info);
-        markPending(info);
+        markPending(info, TreeInfoPrivate::PlaceChange);
         return;
     }
     siblings.infos.insert(at, info);
@@ -123,9 +130,9 @@ void TreeInfoRegistry::unlist(TreeInfo *info)
     if (!parent)
         return;
     d->listedUnder = nullptr;
-    const auto found = m_siblings.find(parent);
-    Q_ASSERT(found != m_siblings.end());
-    Siblings &siblings = *found;
+    const auto found = m_nodes.find(parent);
+    Q_ASSERT(found != m_nodes.end());
+    Siblings &siblings = found->children;
     const auto exactEnd = siblings.infos.begin() + siblings.firstStale;
     auto at = std::lower_bound(siblings.infos.begin(), exactEnd, d->listedRow, listedBefore);
     if (at == exactEnd || *at != info)
@@ -135,39 +142,56 @@ void TreeInfoRegistry::unlist(TreeInfo *info)
         --siblings.firstStale;
     siblings.infos.erase(at);
     if (siblings.infos.isEmpty()) {
-        m_siblings.erase(found);
+        siblings.firstStale = 0;
         m_staleParents.removeOne(parent);
+        eraseIfEmpty(found);
     }
+}
+
+void TreeInfoRegistry::eraseIfEmpty(Entries::iterator entry)
+{
+    if (entry->isEmpty())
+        m_nodes.erase(entry);
 }
 
 void TreeInfoRegistry::rowsChanged(const TreeNode *parent, qsizetype row)
 {
-    if (TreeInfo *own = m_infos.value(parent))
-        markPending(own);
-    const auto found = m_siblings.find(parent);
-    if (found != m_siblings.end())
-        markStaleFrom(parent, *found, row);
+    const auto found = m_nodes.find(parent);
+    if (found == m_nodes.end())
+        return;
+    if (found->info)
+        markPending(found->info, TreeInfoPrivate::CountChange);
+    if (!found->children.infos.isEmpty())
+        markStaleFrom(parent, found->children, row);
 }
 
 // The exact entries at or behind row may have changed: they become stale.
 void TreeInfoRegistry::markStaleFrom(const TreeNode *parent, Siblings &siblings, qsizetype row)
 {
+    // Rows appended behind the last exact entry, the common case, are seen
+    // from that entry alone.
+    if (siblings.firstStale == 0 || listedBefore(siblings.infos.at(siblings.firstStale - 1), row))
+        return;
     const auto exactEnd = siblings.infos.begin() + siblings.firstStale;
     const auto first = std::lower_bound(siblings.infos.begin(), exactEnd, row, listedBefore);
     if (first == exactEnd)
         return;
     for (auto it = first; it != exactEnd; ++it)
-        markPending(*it);
+        markPending(*it, TreeInfoPrivate::PlaceChange);
     if (siblings.firstStale == siblings.infos.size())
         m_staleParents.append(parent);
     siblings.firstStale = first - siblings.infos.begin();
 }
 
+// A leaf without an info has nothing below it to follow.
 void TreeInfoRegistry::nodeMoved(const TreeNode *node)
 {
+    TreeInfo *info = find(node);
+    if (!info && node->childCount() == 0)
+        return;
     m_moved.append(node);
-    if (TreeInfo *info = m_infos.value(node))
-        markPending(info);
+    if (info)
+        markPending(info, TreeInfoPrivate::PlaceChange);
 }
 
 void TreeInfoRegistry::nodeDestroying(const TreeNode *node)
@@ -178,30 +202,37 @@ void TreeInfoRegistry::nodeDestroying(const TreeNode *node)
 void TreeInfoRegistry::nodeDestroyed(const TreeNode *node)
 {
     m_dying.removeOne(node);
-    if (TreeInfo *info = m_infos.take(node)) {
+    m_moved.removeAll(node);
+    auto found = m_nodes.find(node);
+    if (found == m_nodes.end())
+        return;
+    if (TreeInfo *info = found->info) {
+        found->info = nullptr;
+        --m_infoCount;
         unlist(info);
         info->d_func()->node = nullptr;
+        // Unlisting may have erased entries, this one's among them.
+        found = m_nodes.find(node);
+        if (found == m_nodes.end())
+            return;
     }
-    const auto found = m_siblings.find(node);
-    if (found != m_siblings.end()) {
-        for (TreeInfo *info : std::as_const(found->infos)) {
-            info->d_func()->listedUnder = nullptr;
-            markPending(info);
-        }
-        m_siblings.erase(found);
-        m_staleParents.removeOne(node);
+    const QList<TreeInfo *> children = found->children.infos;
+    m_nodes.erase(found);
+    m_staleParents.removeOne(node);
+    for (TreeInfo *info : children) {
+        info->d_func()->listedUnder = nullptr;
+        markPending(info, TreeInfoPrivate::PlaceChange);
     }
-    m_moved.removeAll(node);
 }
 
 // Reads the stale entries of parent's list anew: those whose nodes stand in
 // it still are ordered by their rows, the others leave it.
 void TreeInfoRegistry::reorder(const TreeNode *parent)
 {
-    const auto found = m_siblings.find(parent);
-    if (found == m_siblings.end())
+    const auto found = m_nodes.find(parent);
+    if (found == m_nodes.end())
         return;
-    Siblings &siblings = *found;
+    Siblings &siblings = found->children;
     qsizetype kept = siblings.firstStale;
     for (qsizetype i = siblings.firstStale; i < siblings.infos.size(); ++i) {
         TreeInfo *info = siblings.infos.at(i);
@@ -218,21 +249,20 @@ void TreeInfoRegistry::reorder(const TreeNode *parent)
     std::sort(siblings.infos.begin() + siblings.firstStale, siblings.infos.end(),
               [](const TreeInfo *a, const TreeInfo *b) { return a->d_func()->listedRow < b->d_func()->listedRow; });
     siblings.firstStale = siblings.infos.size();
-    if (siblings.infos.isEmpty())
-        m_siblings.erase(found);
+    eraseIfEmpty(found);
 }
 
 // A node came into a list or left one: its info is listed where it stands
 // now, and the depths below it may have changed.
 void TreeInfoRegistry::followMoved(const TreeNode *node)
 {
-    if (TreeInfo *info = m_infos.value(node)) {
+    if (TreeInfo *info = find(node)) {
         TreeInfoPrivate *d = info->d_func();
         if (d->listedUnder != node->parentNode()) {
             unlist(info);
             list(info);
         }
-        markPending(info);
+        markPending(info, TreeInfoPrivate::PlaceChange);
     }
     if (node->childCount() > 0)
         markInfosBelow(node);
@@ -245,7 +275,7 @@ void TreeInfoRegistry::followMoved(const TreeNode *node)
 */
 void TreeInfoRegistry::markInfosBelow(const TreeNode *node)
 {
-    qsizetype budget = 4 * m_infos.size() + 16;
+    qsizetype budget = 4 * m_infoCount + 16;
     QVarLengthArray<const TreeNode *, 64> pending{node};
     while (!pending.isEmpty()) {
         const TreeNode *next = pending.back();
@@ -255,18 +285,21 @@ void TreeInfoRegistry::markInfosBelow(const TreeNode *node)
         if (budget < 0)
             break;
         for (const TreeNode *child : children) {
-            if (TreeInfo *info = m_infos.value(child))
-                markPending(info);
+            if (TreeInfo *info = find(child))
+                markPending(info, TreeInfoPrivate::PlaceChange);
             if (child->childCount() > 0)
                 pending.append(child);
         }
     }
     if (budget >= 0)
         return;
-    for (TreeInfo *info : std::as_const(m_infos)) {
+    for (const Entry &entry : std::as_const(m_nodes)) {
+        TreeInfo *info = entry.info;
+        if (!info)
+            continue;
         for (const TreeNode *up = info->d_func()->node->parentNode(); up; up = up->parentNode()) {
             if (up == node) {
-                markPending(info);
+                markPending(info, TreeInfoPrivate::PlaceChange);
                 break;
             }
         }
@@ -298,8 +331,9 @@ bool TreeInfoRegistry::flushOnce()
         followMoved(m_moved.takeLast());
     while (!m_pending.isEmpty() && m_staleParents.isEmpty() && m_moved.isEmpty()) {
         TreeInfo *info = m_pending.takeFirst();
-        info->d_func()->pending = false;
-        info->d_func()->announceChanges();
+        const quint8 changes = info->d_func()->pending;
+        info->d_func()->pending = 0;
+        info->d_func()->announceChanges(changes);
     }
     return true;
 }

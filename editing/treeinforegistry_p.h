@@ -52,7 +52,11 @@ public:
     // The calling thread's registry, or null.
     static TreeInfoRegistry *existing();
 
-    TreeInfo *find(const TreeNode *node) const { return m_infos.value(node); }
+    TreeInfo *find(const TreeNode *node) const
+    {
+        const auto found = m_nodes.constFind(node);
+        return found != m_nodes.cend() ? found->info : nullptr;
+    }
     void add(TreeInfo *info);
     void remove(TreeInfo *info);
 
@@ -72,9 +76,19 @@ private:
         QList<TreeInfo *> infos;
         qsizetype firstStale = 0;
     };
+    // What is known of a node: its info, and the infos of its children. A
+    // node has an entry while it has either.
+    struct Entry
+    {
+        TreeInfo *info = nullptr;
+        Siblings children;
+        bool isEmpty() const { return !info && children.infos.isEmpty(); }
+    };
+    using Entries = QHash<const TreeNode *, Entry>;
 
-    void markPending(TreeInfo *info);
+    void markPending(TreeInfo *info, quint8 changes);
     void markStaleFrom(const TreeNode *parent, Siblings &siblings, qsizetype row);
+    void eraseIfEmpty(Entries::iterator entry);
     void list(TreeInfo *info);
     void unlist(TreeInfo *info);
     void reorder(const TreeNode *parent);
@@ -82,9 +96,9 @@ private:
     void markInfosBelow(const TreeNode *node);
     bool flushOnce();
 
-    QHash<const TreeNode *, TreeInfo *> m_infos;
-    // By parent: the infos of its children.
-    QHash<const TreeNode *, Siblings> m_siblings;
+    // One lookup per change finds both the parent's info and its children's.
+    Entries m_nodes;
+    qsizetype m_infoCount = 0;
     QList<const TreeNode *> m_staleParents;
     QList<const TreeNode *> m_moved;
     QList<TreeInfo *> m_pending;

@@ -42,9 +42,9 @@ public:
     // to mark it.
     static constexpr int rootRecordHint = -2;
     bool isRootRecord() const { return rowHint == rootRecordHint; }
-    // Nor does a node that is being destroyed, once it has left its list:
-    // slots that run from then on may not put it into a list, nor nodes into
-    // its own.
+    // Nor does a node that is being destroyed once it has left its list and
+    // a structure watch announces it: slots that run from then on may not put
+    // it into a list, nor nodes into its own.
     static constexpr int dyingRecordHint = -3;
     bool isDying() const { return rowHint == dyingRecordHint; }
 

@@ -52,8 +52,8 @@ TreeNodeDisposal::~TreeNodeDisposal()
 */
 void TreeNodePrivate::leaveTree()
 {
-    const TreeStructureWatch::Edit edit;
-    if (TreeStructureWatch *watch = TreeStructureWatch::current())
+    TreeStructureWatch *watch = TreeStructureWatch::currentInCore();
+    if (watch)
         watch->nodeDestroying(q_ptr);
     TreeEditScope::nodeDestroyed(q_ptr);
     releaseEngineOwnership(q_ptr);
@@ -69,12 +69,9 @@ void TreeNodePrivate::leaveTree()
             get(parent)->takeOut(row, 1, Fate::Detach);
         }
         parent = nullptr;
+        // The slots of the removal may have installed a watch.
+        watch = TreeStructureWatch::currentInCore();
     }
-    // No lookup writes the hint of a node in no list.
-    if (!isRootRecord())
-        rowHint = dyingRecordHint;
-    // The slots of the removal may have installed a watch.
-    TreeStructureWatch *watch = TreeStructureWatch::current();
     for (TreeNode *child : std::as_const(children)) {
         TreeNodePrivate *record = get(child);
         record->parent = nullptr;
@@ -85,15 +82,21 @@ void TreeNodePrivate::leaveTree()
             watch->nodeMoved(child);
     }
     children.clear();
-    if (watch)
+    if (watch) {
+        // The watch's announcements run slots; the node stands in no list
+        // now, so no lookup writes its hint any more.
+        if (!isRootRecord())
+            rowHint = dyingRecordHint;
         watch->nodeDestroyed(q_ptr);
+        watch->editFinished();
+    }
 }
 
 void TreeNodePrivate::unlinkSilently(qsizetype row)
 {
     get(parent)->children.remove(row);
     TreeEditScope::rowVanished(parent, row);
-    if (TreeStructureWatch *watch = TreeStructureWatch::current())
+    if (TreeStructureWatch *watch = TreeStructureWatch::currentInCore())
         watch->rowsChanged(parent, row);
     parent = nullptr;
 }

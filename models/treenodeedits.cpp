@@ -176,7 +176,7 @@ QList<TreeNode *> TreeNodePrivate::cutBlock(qsizetype from, qsizetype count)
     for (TreeNode *node : block)
         get(node)->parent = nullptr;
     TreeEditScope::rowsTaken(q_ptr, from, count);
-    if (TreeStructureWatch *watch = TreeStructureWatch::current()) {
+    if (TreeStructureWatch *watch = TreeStructureWatch::currentInCore()) {
         watch->rowsChanged(q_ptr, from);
         for (TreeNode *node : block)
             watch->nodeMoved(node);
@@ -204,7 +204,7 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
             record->setModelOverSubtree(model);
         holdEngineOwnership(nodes[i]);
     }
-    if (TreeStructureWatch *watch = TreeStructureWatch::current()) {
+    if (TreeStructureWatch *watch = TreeStructureWatch::currentInCore()) {
         watch->rowsChanged(q_ptr, row);
         for (qsizetype i = 0; i < count; ++i)
             watch->nodeMoved(nodes[i]);

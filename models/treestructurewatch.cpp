@@ -16,10 +16,4 @@ void TreeStructureWatch::setCurrent(TreeStructureWatch *watch)
     TreeThreadState::current().structureWatch = watch;
 }
 
-TreeStructureWatch::Edit::~Edit()
-{
-    if (TreeStructureWatch *watch = TreeThreadState::current().structureWatch)
-        watch->editFinished();
-}
-
 } // namespace Pl

@@ -14,6 +14,7 @@
 //
 
 #include "plmodels_export.h"
+#include "treethreadstate_p.h"
 
 #include <QtCore/qglobal.h>
 
@@ -53,12 +54,22 @@ public:
     virtual void nodeDestroyed(const TreeNode *node) = 0;
     virtual void editFinished() = 0;
 
-    // Ends an edit for the thread's watch, if any, when it goes out of scope.
+    // The watch of the calling thread for the core's own edits, read
+    // inline from the thread's record. Only the core may call it: another
+    // library would read a record of its own.
+    static TreeStructureWatch *currentInCore() { return TreeThreadState::current().structureWatch; }
+
+    // Ends an edit for the thread's watch, if any, when it goes out of
+    // scope; for the core's own edits.
     class Edit
     {
     public:
         Edit() = default;
-        ~Edit();
+        ~Edit()
+        {
+            if (TreeStructureWatch *watch = currentInCore())
+                watch->editFinished();
+        }
         Q_DISABLE_COPY_MOVE(Edit)
     };
 
