@@ -9,6 +9,7 @@
 
 #include <treenode.h>
 
+#include <QtCore/qpointer.h>
 #include <QtCore/qthread.h>
 
 namespace Pl {
@@ -54,11 +55,13 @@ void TreeInfoPrivate::announceChanges(quint8 changes)
     childCount = newChildCount;
     row = newRow;
     depth = newDepth;
+    // A slot may also destroy the node, and this info with it.
+    const QPointer<TreeInfo> alive(q);
     if (countChanged)
         Q_EMIT q->childCountChanged(newChildCount);
-    if (rowChanged)
+    if (rowChanged && alive)
         Q_EMIT q->rowChanged(newRow);
-    if (depthChanged)
+    if (depthChanged && alive)
         Q_EMIT q->depthChanged(newDepth);
 }
 
@@ -116,7 +119,8 @@ void TreeInfoPrivate::announceChanges(quint8 changes)
 
 /*!
     \qmlproperty TreeNode TreeInfo::node
-    The node this object describes.
+    The node this object describes; null once the node is destroyed, and for
+    the attached object of anything that is no TreeNode.
 */
 
 /*!

@@ -16,6 +16,7 @@
 #include <treejsonreader.h>
 #include <treemodel.h>
 #include <treenode.h>
+#include <treenode_p.h>
 
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qloggingcategory.h>
@@ -205,8 +206,18 @@ void InfoWorld::step()
                   records.end());
 }
 
-// A slot of one info's signals edits the tree again, inside the
-// announcements of an edit; once.
+// Not a node whose destruction is being announced (its pointers are cleared
+// only when its QObject part goes), nor a QObject ancestor of one, which
+// would delete it a second time.
+bool mayDelete(TreeNode *node)
+{
+    const auto dying = [](const TreeNode *each) { return Pl::TreeNodePrivate::get(each)->isDying(); };
+    const QList<TreeNode *> owned = node->findChildren<TreeNode *>();
+    return !dying(node) && std::none_of(owned.begin(), owned.end(), dying);
+}
+
+// A slot of one info's signals edits the tree again, or deletes a node
+// (maybe the info's own), inside the announcements of an edit; once.
 void InfoWorld::editFromASlot()
 {
     if (records.empty())
@@ -219,7 +230,9 @@ void InfoWorld::editFromASlot()
         QObject::disconnect(*connection);
         TreeNode *node = anyNode();
         TreeNode *parent = anyParent();
-        if (node && parent && parent->model() != node->model())
+        if (node && chance(20) && mayDelete(node))
+            delete node;
+        else if (node && parent && parent->model() != node->model())
             TreeEditing::move(node, parent, anyRow(parent));
         else if (node && parent)
             node->setParentNode(chance(20) ? nullptr : parent);
@@ -271,7 +284,7 @@ void InfoWorld::edit()
         lastStep = QStringLiteral("insertNode %1 into %2").arg(nodeName, parentName);
         break;
     case 3:
-        track(parent->insertNodes(anyRow(parent), 1 + pick(3)));
+        parent->insertNodes(anyRow(parent), 1 + pick(3));
         lastStep = QStringLiteral("insertNodes into ") + parentName;
         break;
     case 4:
@@ -330,14 +343,18 @@ void InfoWorld::edit()
     case 12: {
         // The assignment childNodes = [...]: the list is cleared, then each
         // node appended.
-        QList<TreeNode *> assigned{node};
+        // The slots of the announcements may delete any of them, as the
+        // garbage collector nulls a script's references.
+        QList<QPointer<TreeNode>> assigned{node};
         if (TreeNode *other = anyNode())
             assigned.append(other);
         if (chance(50) && parent->childCount() > 0)
             assigned.append(parent->childNode(pick(int(parent->childCount()))));
         list.clear(&list);
-        for (TreeNode *each : std::as_const(assigned))
-            list.append(&list, each);
+        for (const QPointer<TreeNode> &each : std::as_const(assigned)) {
+            if (each && guardedParent)
+                list.append(&list, each);
+        }
         lastStep = QStringLiteral("childNodes of %1 assigned").arg(parentName);
         break;
     }
@@ -378,8 +395,8 @@ void InfoWorld::edit()
         break;
     case 17: {
         Pl::TreeJsonReader reader;
-        track(reader.readData(R"({"roles": [], "nodes": [{"display": "J", "children": [{"display": "J1"}]}]})",
-                              parent, anyRow(parent)));
+        reader.readData(R"({"roles": [], "nodes": [{"display": "J", "children": [{"display": "J1"}]}]})", parent,
+                        anyRow(parent));
         lastStep = QStringLiteral("JSON read into ") + parentName;
         break;
     }
@@ -391,11 +408,10 @@ void InfoWorld::edit()
         lastStep = QStringLiteral("an edit of ") + parentName;
         break;
     }
-    // Rows made by the models' row operations join the pool.
-    if (TreeNode *changed = guardedParent.data()) {
-        for (TreeNode *child : changed->childNodes())
-            track({child});
-    }
+    // Nodes made by the edit join the pool; slots may have deleted some of
+    // those the edit returned, so they are found where they stand.
+    if (TreeNode *changed = guardedParent.data())
+        track(TreeEditing::descendants(changed));
 }
 
 QString InfoWorld::disagreement() const

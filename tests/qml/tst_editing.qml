@@ -204,7 +204,8 @@ TestCase {
     function test_infoOfANodeMadeDetached() {
         const scene = makeScene()
         const parent = scene.a
-        const task = taskComponent.createObject(parent, { display: "New task" })
+        // createObject(parent, ...), destroyed at the end of the test.
+        const task = createTemporaryObject(taskComponent, parent, { display: "New task" })
         compare(task.shownRow, -1)
         compare(task.shownDepth, 0)
         parent.childNodes.push(task)
@@ -213,7 +214,7 @@ TestCase {
         compare(scene.a.liveCount, 3)
         verify(parent.moveNode(2, 1))
         compare(task.shownRow, 1)
-        task.childNodes.push(taskComponent.createObject(task))
+        task.childNodes.push(createTemporaryObject(taskComponent, task))
         compare(task.shownCount, 1)
         scene.named("B").childNodes.push(task)
         compare(task.shownRow, 0)
