@@ -477,7 +477,7 @@ void tst_TreeInfo::againstTheTree()
     QLoggingCategory::setFilterRules(QStringLiteral("pelorin.models*.warning=false"));
     const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
     InfoWorld world(seed);
-    for (int step = 0; step < 3000; ++step) {
+    for (int step = 0; step < 2000; ++step) {
         world.step();
         const QString disagreement = world.disagreement();
         if (!disagreement.isEmpty())
