@@ -6,7 +6,6 @@
 #include "treejsonduplicatekeys_p.h"
 #include "editinglogging_p.h"
 #include "treeediting.h"
-#include "treeinfo_p.h"
 
 #include <treemodel.h>
 #include <treenode.h>
@@ -445,7 +444,6 @@ bool TreeJsonReaderPrivate::commit(QList<TreeNode *> *made, TreeNode *parent, qs
             model->setRoles({});
         return false;
     }
-    TreeInfoPrivate::structureChanged();
     return true;
 }
 
