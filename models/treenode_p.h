@@ -83,7 +83,7 @@ public:
         }
         return findRowInParent();
     }
-    bool canAdopt(const TreeNode *node) const;
+    const char *refusalToAdopt(const TreeNode *node) const;
 
     // The four editing steps; every public operation, the model's row
     // operations and the QML list callbacks go through them.
@@ -151,7 +151,6 @@ private:
     qsizetype findRowInParent() const;
     static qsizetype &searchSpentIn(const TreeNodePrivate *list);
     QModelIndex indexTopDown() const;
-    const TreeNode *topmostNode() const;
     void refreshRowHints(qsizetype first) const;
 };
 

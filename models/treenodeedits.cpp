@@ -17,14 +17,6 @@
 
 namespace Pl {
 
-const TreeNode *TreeNodePrivate::topmostNode() const
-{
-    const TreeNode *top = q_ptr;
-    while (const TreeNode *up = get(top)->parent)
-        top = up;
-    return top;
-}
-
 // The custom roles' properties of a node are followed while it stands in a
 // model's tree, by that model's resolver; without custom roles it has
 // nothing to do.
@@ -53,33 +45,42 @@ void TreeNodePrivate::setModelOverSubtree(TreeModel *newModel)
     }
 }
 
-// A node this one may take into its child list, wherever the node stands now:
-// not null, not a model's root node, and neither this node nor an ancestor.
-bool TreeNodePrivate::canAdopt(const TreeNode *node) const
-{
-    if (!node || get(node)->isRootRecord())
-        return false;
-    for (const TreeNode *up = q_ptr; up; up = get(up)->parent) {
-        if (up == node)
-            return false;
-    }
-    return true;
-}
-
-// Why this node cannot take node into its list, or null when it can; the
-// climb to the top of a detached tree is the caller's.
-const char *TreeNodePrivate::refusalToInsert(const TreeNode *node) const
+/*
+    Why this node cannot take node under it, wherever node stands now, or
+    null when it can: node is a node, no model's root node, and neither this
+    node nor one of its ancestors. It is the one rule of every edit that puts
+    a node under another (a move of a block asks it in the block's form,
+    isMovedOrBelow()). A leaf is nobody's ancestor, and a node that stands in
+    no list is an ancestor only as the top of this tree, which in an attached
+    tree is the model's root node; only the other cases climb.
+*/
+const char *TreeNodePrivate::refusalToAdopt(const TreeNode *node) const
 {
     if (!node)
-        return "cannot insert a null node";
-    if (get(node)->parent)
-        return "cannot insert a node that stands in a child list; move it instead";
-    if (get(node)->isRootRecord())
-        return "cannot insert a model's root node";
+        return "a null node";
+    const TreeNodePrivate *record = get(node);
+    if (record->isRootRecord())
+        return "a model's root node";
     if (node == q_ptr)
-        return "cannot insert a node into itself or below itself";
+        return "a node into itself or below itself";
+    if (record->children.isEmpty() || (!record->parent && model))
+        return nullptr;
+    for (const TreeNode *up = parent; up; up = get(up)->parent) {
+        if (up == node)
+            return "a node into itself or below itself";
+    }
+    return nullptr;
+}
+
+// Why this node cannot take node into its list by an insert, or null.
+const char *TreeNodePrivate::refusalToInsert(const TreeNode *node) const
+{
+    if (node && get(node)->parent)
+        return "a node that stands in a child list; move it instead";
+    if (const char *refusal = refusalToAdopt(node))
+        return refusal;
     if (node->thread() != q_ptr->thread())
-        return "cannot insert a node of another thread";
+        return "a node of another thread";
     return nullptr;
 }
 
@@ -98,22 +99,12 @@ bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype 
 
     // Each accepted node is marked with this node as its parent while the
     // list is checked, so that a node listed twice is caught as standing in
-    // a list already. A node without a parent can only be an ancestor of
-    // this node by being the top of its tree: this node itself, or a node
-    // with children above a detached tree (an attached tree's top is its
-    // model's root node). Only that last case needs the climb.
-    const TreeNode *top = nullptr;
+    // a list already.
     const char *refusal = nullptr;
     qsizetype marked = 0;
     for (; marked < count; ++marked) {
         TreeNode *node = nodes[marked];
         refusal = refusalToInsert(node);
-        if (!refusal && !model && !get(node)->children.isEmpty()) {
-            if (!top)
-                top = topmostNode();
-            if (node == top)
-                refusal = "cannot insert a node into itself or below itself";
-        }
         if (refusal)
             break;
         get(node)->parent = q_ptr;
@@ -121,7 +112,7 @@ bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype 
     for (qsizetype i = 0; i < marked; ++i)
         get(nodes[i])->parent = nullptr;
     if (refusal) {
-        qCWarning(lcPlModels, "Pl::TreeNode: %s; nothing is inserted", refusal);
+        qCWarning(lcPlModels, "Pl::TreeNode: cannot insert %s; nothing is inserted", refusal);
         return false;
     }
 

@@ -79,8 +79,8 @@ void TreeNodeListProperty::replace(List *list, qsizetype index, TreeNode *node)
     }
     if (node == replaced || !isNode(node))
         return;
-    if (!TreeNodePrivate::get(parent)->canAdopt(node)) {
-        qCWarning(lcPlModels, "Pl::TreeNode: cannot put a node into itself or below itself");
+    if (const char *refusal = TreeNodePrivate::get(parent)->refusalToAdopt(node)) {
+        qCWarning(lcPlModels, "Pl::TreeNode: cannot put %s", refusal);
         return;
     }
     // Slots of the notifications may destroy any of the three nodes.
