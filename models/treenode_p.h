@@ -17,6 +17,8 @@
 #include "treemodel_p.h"
 #include "treenode.h"
 
+#include <QtCore/qvarlengtharray.h>
+
 namespace Pl {
 
 class TreeModel;
@@ -71,6 +73,22 @@ public:
     // newModel (null: to no model). Every node of a tree holds its tree's
     // model, so this runs only when a subtree enters or leaves a model.
     void setModelOverSubtree(TreeModel *newModel);
+
+    // Calls visit(record) for this node and every node below it, each
+    // before its children; depth first without recursion, so that a deep
+    // chain costs no stack.
+    template<typename Visit>
+    void forEachInSubtree(Visit visit)
+    {
+        QVarLengthArray<TreeNodePrivate *, 64> pending{this};
+        while (!pending.isEmpty()) {
+            TreeNodePrivate *record = pending.back();
+            pending.pop_back();
+            visit(record);
+            for (TreeNode *child : std::as_const(record->children))
+                pending.append(get(child));
+        }
+    }
 
     // The row hint is trusted only after it has been checked against the
     // parent's list.

@@ -103,16 +103,8 @@ void TreeNodePrivate::handOverStrayChildren()
 {
     if (q_ptr->children().isEmpty())
         return;
-    QSet<const TreeNodePrivate *> subtree{this};
-    QVarLengthArray<const TreeNodePrivate *, 32> pendingRecords{this};
-    while (!pendingRecords.isEmpty()) {
-        const TreeNodePrivate *record = pendingRecords.last();
-        pendingRecords.removeLast();
-        for (TreeNode *child : record->children) {
-            subtree.insert(get(child));
-            pendingRecords.append(get(child));
-        }
-    }
+    QSet<const TreeNodePrivate *> subtree;
+    forEachInSubtree([&subtree](const TreeNodePrivate *record) { subtree.insert(record); });
     QVarLengthArray<QObject *, 32> pending{q_ptr};
     while (!pending.isEmpty()) {
         const QObjectList objects = pending.last()->children();

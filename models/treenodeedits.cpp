@@ -26,23 +26,17 @@ static RolePropertyResolver *followingResolver(TreeModel *model)
     return resolver && resolver->hasCustomRoles() ? resolver : nullptr;
 }
 
-// Depth first without recursion, so that a deep chain costs no stack.
 void TreeNodePrivate::setModelOverSubtree(TreeModel *newModel)
 {
     RolePropertyResolver *leaving = followingResolver(model);
     RolePropertyResolver *entering = followingResolver(newModel);
-    QVarLengthArray<TreeNodePrivate *, 64> pending{this};
-    while (!pending.isEmpty()) {
-        TreeNodePrivate *record = pending.back();
-        pending.pop_back();
+    forEachInSubtree([=](TreeNodePrivate *record) {
         if (leaving)
             leaving->detach(record->q_ptr);
         record->model = newModel;
         if (entering)
             entering->attach(record->q_ptr);
-        for (TreeNode *child : std::as_const(record->children))
-            pending.append(get(child));
-    }
+    });
 }
 
 /*
