@@ -14,6 +14,10 @@
 
 // The structural edits of a node's child list: insert, take-out, move and
 // re-parent, their checks and their announcements to an attached model.
+// Each announced edit is the same sequence, written out in each as Qt's own
+// models write it: open a scope, send the begin notification, change the
+// lists only if the scope says the nodes survived its slots, finish the
+// announcement, and send the end notification if the model survived.
 
 namespace Pl {
 
@@ -82,7 +86,7 @@ static bool refusedWhileAnnouncing(const TreeModel *model)
 {
     if (!model || !TreeEditScope::isAnnouncing(model))
         return false;
-    qCWarning(lcPlModels, "Pl::TreeNode: cannot change the tree while its model announces a change");
+    plNodeWarning("cannot change the tree while its model announces a change");
     return true;
 }
 
@@ -106,7 +110,7 @@ bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype 
     for (qsizetype i = 0; i < marked; ++i)
         get(nodes[i])->parent = nullptr;
     if (refusal) {
-        qCWarning(lcPlModels, "Pl::TreeNode: cannot insert %s; nothing is inserted", refusal);
+        plNodeWarning("cannot insert %s; nothing is inserted", refusal);
         return false;
     }
 
@@ -194,8 +198,8 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
     if (count < 0 && index >= 0 && index <= size)
         count = size - index;
     if (index < 0 || count < 0 || count > size - index) {
-        qCWarning(lcPlModels, "Pl::TreeNode: cannot remove %lld rows from row %lld of %lld children",
-                  qlonglong(count), qlonglong(index), qlonglong(size));
+        plNodeWarning("cannot remove %lld rows from row %lld of %lld children",
+                      qlonglong(count), qlonglong(index), qlonglong(size));
         return false;
     }
     if (count == 0)
@@ -250,7 +254,7 @@ bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destinatio
     else if (destination->thread() != q_ptr->thread())
         refusal = "cannot move nodes to a parent of another thread";
     if (refusal) {
-        qCWarning(lcPlModels, "Pl::TreeNode: %s", refusal);
+        plNodeWarning("%s", refusal);
         return false;
     }
     if (destination == q_ptr)
