@@ -16,6 +16,7 @@ namespace Pl {
 /*!
     \class Pl::TreeEditing
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeEditing
     \brief The TreeEditing class edits and searches trees of TreeNode objects
     node by node.
 

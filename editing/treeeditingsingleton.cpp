@@ -313,9 +313,8 @@ QJSValue TreeEditingSingleton::fromJson(const QString &json, QObject *parent, in
 /*!
     \qmlmethod bool TreeEditing::save(object source, var file)
     Writes \a source (a model, or a node with its subtree) to \a file and
-    answers whether that succeeded. \a file is a url (\c{file:} URLs) or a
-    string: a string that begins with \c{file:} is a URL, any other string
-    a plain path, taken as it is (\c{100%.json}, \c{a b.json}).
+    answers whether that succeeded. \a file is a url or a string, as for
+    open(); only local files can be written.
 
     The save is atomic: the document goes to a temporary file beside
     \a file, which replaces it only once every byte is written. When
@@ -345,9 +344,11 @@ bool TreeEditingSingleton::save(QObject *source, const QVariant &file)
     \qmlmethod list TreeEditing::open(var file, object parent, int row, Component component)
     Reads \a file as fromJson() reads text: inserts its nodes under \a parent
     at \a row, instances of \a component when given, and returns them.
-    \a file is a url (\c{file:} and \c{qrc:} URLs) or a string: a string
-    that begins with \c{file:} or \c{qrc:} is a URL, one that begins with
-    \c{:/} a resource path, any other string a plain path, taken as it is.
+    \a file is a url (\c{file:} URLs for local files, \c{qrc:} URLs for
+    resources) or a string: a string that begins with \c{file:} or
+    \c{qrc:}, or with another scheme and \c{://}, is a URL; one that
+    begins with \c{:/} is a resource path; any other string is a plain
+    path, taken as it is (\c{100%.json}, \c{a b.json}).
     The limits maximumDepth, maximumNodeCount and maximumSize apply.
 */
 QJSValue TreeEditingSingleton::open(const QVariant &file, QObject *parent, int row, QQmlComponent *component)

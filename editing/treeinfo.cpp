@@ -121,6 +121,7 @@ void TreeInfoPrivate::nodeDestroyed()
 /*!
     \class Pl::TreeInfo
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeInfo
     \brief The TreeInfo class follows where a TreeNode stands: its number of
     children, its row and its depth, as properties with change signals.
 

@@ -38,12 +38,13 @@ bool TreeJsonReaderPrivate::checkDocument(const QJsonValue &document, QByteArray
     if (!document.isObject())
         return fail(QStringLiteral("the document is %1, not an object").arg(TreeJsonValues::typeName(document)));
     const QJsonObject top = document.toObject();
+    // A newer version may have keys of its own: the version is told first.
+    if (!checkFormat(top.value(formatKey)))
+        return false;
     for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
         if (it.key() != rolesKey && it.key() != nodesKey && it.key() != formatKey)
             return fail(QStringLiteral("the document has an unknown key \"%1\"").arg(it.key()));
     }
-    if (!checkFormat(top.value(formatKey)))
-        return false;
     const QJsonValue roleList = top.value(rolesKey);
     if (!roleList.isUndefined()) {
         if (!roleList.isArray())
@@ -336,12 +337,10 @@ bool TreeJsonReaderPrivate::readWholeFile(const QString &fileName, QByteArray *j
         *json = file.readAll();
     } else {
         constexpr qint64 blockSize = 64 * 1024;
-        char block[blockSize];
-        qint64 got = 0;
-        while ((got = file.read(block, blockSize)) > 0) {
-            if (got > maximumSize - json->size())
+        for (QByteArray block = file.read(blockSize); !block.isEmpty(); block = file.read(blockSize)) {
+            if (block.size() > maximumSize - json->size())
                 return tooLarge();
-            json->append(block, got);
+            json->append(block);
         }
     }
     if (file.error() != QFileDevice::NoError)
@@ -419,6 +418,7 @@ bool TreeJsonReaderPrivate::insertMade(TreeNode *parent, qsizetype row, QList<Tr
 /*!
     \class Pl::TreeJsonReader
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeJsonReader
     \brief The TreeJsonReader class reads trees that TreeJsonWriter wrote
     and inserts them into a node or a model.
 

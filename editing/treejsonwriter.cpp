@@ -131,6 +131,7 @@ bool TreeJsonWriterPrivate::failToSave(const QString &fileName, const QString &r
 /*!
     \class Pl::TreeJsonWriter
     \inmodule PLModelsEditing
+    \inheaderfile PLModels/TreeJsonWriter
     \brief The TreeJsonWriter class writes a model or a subtree to JSON.
 
     A document is an object with three keys: \c format, the version of the

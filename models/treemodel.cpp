@@ -66,6 +66,7 @@ static TreeNode *editedNode(const QModelIndex &parent, const TreeModel *model, c
 /*!
     \class Pl::TreeModel
     \inmodule PLModels
+    \inheaderfile PLModels/TreeModel
     \brief The TreeModel class presents a tree of TreeNode objects as a
     one-column item model.
 

@@ -22,6 +22,7 @@ TreeNodePrivate::~TreeNodePrivate() = default;
 /*!
     \class Pl::TreeNode
     \inmodule PLModels
+    \inheaderfile PLModels/TreeNode
     \brief The TreeNode class is one row of a TreeModel: a value per item role,
     a parent node and an ordered list of child nodes.
 

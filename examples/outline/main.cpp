@@ -10,11 +10,11 @@
 // offscreen), the program expands the tree, renders one frame to the PNG,
 // prints the plan as an indented outline and exits.
 
-#include <treeediting.h>
-#include <treejsonreader.h>
-#include <treejsonwriter.h>
-#include <treemodel.h>
-#include <treenode.h>
+#include <PLModels/TreeEditing>
+#include <PLModels/TreeJsonReader>
+#include <PLModels/TreeJsonWriter>
+#include <PLModels/TreeModel>
+#include <PLModels/TreeNode>
 
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qdir.h>

@@ -5,8 +5,8 @@
 // operations, and prints it as an indented outline read back through the
 // model's item-model interface, the way any view would see it.
 
-#include <treemodel.h>
-#include <treenode.h>
+#include <PLModels/TreeModel>
+#include <PLModels/TreeNode>
 
 #include <QtCore/qcoreapplication.h>
 #include <QtCore/qtextstream.h>

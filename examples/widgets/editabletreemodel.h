@@ -4,7 +4,7 @@
 #ifndef EDITABLETREEMODEL_H
 #define EDITABLETREEMODEL_H
 
-#include <treemodel.h>
+#include <PLModels/TreeModel>
 
 // A TreeModel that Qt's item views can edit in place: its rows are editable,
 // and the edit role reads and writes the display value.

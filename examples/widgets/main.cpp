@@ -13,7 +13,7 @@
 #include "editabletreemodel.h"
 #include "outlineeditor.h"
 
-#include <treenode.h>
+#include <PLModels/TreeNode>
 
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qdir.h>

@@ -3,8 +3,8 @@
 
 #include "outlineeditor.h"
 
-#include <treemodel.h>
-#include <treenode.h>
+#include <PLModels/TreeModel>
+#include <PLModels/TreeNode>
 
 #include <QtWidgets/qtreeview.h>
 

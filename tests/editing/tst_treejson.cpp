@@ -17,6 +17,7 @@
 #include <QtQml/qqmlengine.h>
 #include <QtTest/qtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using Pl::TreeJsonReader;
@@ -101,6 +102,107 @@ QByteArray nestedNodes(int depth)
            + QByteArray("]}").repeated(depth - 1) + "]}";
 }
 
+// JSON text of random objects and arrays whose keys repeat now and then,
+// spelled with escapes or without, and the path of the key that a reader
+// must refuse as given twice: the one of the first object to close that
+// holds a key twice, the least such key in UTF-8 order. Empty when every
+// object's keys are unique.
+class DuplicateKeyDocument
+{
+public:
+    explicit DuplicateKeyDocument(RandomChoices &choices)
+        : m_choices(choices)
+    {
+        m_expected = object(QString(), 0);
+    }
+
+    const QByteArray &text() const { return m_text; }
+    const QString &expectedPath() const { return m_expected; }
+
+private:
+    QString object(const QString &path, int depth)
+    {
+        static const QString keys[] = {
+            QStringLiteral("a"), QStringLiteral("nodes"), QStringLiteral("\u00e9t\u00e9"),
+            QStringLiteral("\U0001F69A"), QStringLiteral("q\"uote"), QStringLiteral("back\\slash"),
+        };
+        QString found;
+        QList<QByteArray> seen;
+        m_text += '{';
+        for (quint32 i = 0, count = m_choices.below(4); i < count; ++i) {
+            const QString key = keys[m_choices.below(6)];
+            seen.append(key.toUtf8());
+            m_text += (i > 0 ? ", " : " ");
+            string(key);
+            m_text += ": ";
+            const QString inner = value(path.isEmpty() ? key : path + QLatin1Char('.') + key, depth + 1);
+            if (found.isEmpty())
+                found = inner;
+        }
+        m_text += '}';
+        std::sort(seen.begin(), seen.end());
+        const auto twice = std::adjacent_find(seen.cbegin(), seen.cend());
+        if (found.isEmpty() && twice != seen.cend())
+            found = (path.isEmpty() ? QString() : path + QLatin1Char('.')) + QString::fromUtf8(*twice);
+        return found;
+    }
+
+    QString value(const QString &path, int depth)
+    {
+        switch (m_choices.below(depth < 4 ? 5 : 3)) {
+        case 0:
+            m_text += QByteArray::number(m_choices.below(100)) + (m_choices.below(2) ? " " : "");
+            return {};
+        case 1:
+            m_text += m_choices.below(2) ? "true" : "null";
+            return {};
+        case 2:
+            string(m_choices.below(2) ? QStringLiteral("a \"}\\") : QStringLiteral("{\"a\": 1, \"a\": [2]}"));
+            return {};
+        case 3:
+            return object(path, depth);
+        default: {
+            QString found;
+            m_text += '[';
+            for (quint32 i = 0, count = m_choices.below(3); i < count; ++i) {
+                m_text += (i > 0 ? ",\n" : "");
+                const QString inner = value(path + QStringLiteral("[%1]").arg(i), depth + 1);
+                if (found.isEmpty())
+                    found = inner;
+            }
+            m_text += ']';
+            return found;
+        }
+        }
+    }
+
+    // Each character as itself or as an escape, at random.
+    void string(const QString &text)
+    {
+        m_text += '"';
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            // A surrogate pair is escaped as two escapes, or written whole.
+            const qsizetype length = c.isHighSurrogate() ? 2 : 1;
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+                m_text += m_choices.below(2) ? QByteArray("\\") + char(c.unicode())
+                                             : QByteArray("\\u00") + QByteArray::number(c.unicode(), 16);
+            } else if (m_choices.below(3) == 0) {
+                for (qsizetype j = i; j < i + length; ++j)
+                    m_text += "\\u" + QByteArray::number(text.at(j).unicode(), 16).rightJustified(4, '0');
+            } else {
+                m_text += text.mid(i, length).toUtf8();
+            }
+            i += length - 1;
+        }
+        m_text += '"';
+    }
+
+    RandomChoices &m_choices;
+    QByteArray m_text;
+    QString m_expected;
+};
+
 const char *const taskDocument = R"(
     import Pelorin.Models
     TreeNode {
@@ -129,6 +231,8 @@ private Q_SLOTS:
     void refusedDocuments_data();
     void refusedDocuments();
     void deepTreesAreNotWritten();
+    void duplicateKeysAgainstAReference_data();
+    void duplicateKeysAgainstAReference();
     void formatVersions_data();
     void formatVersions();
     void urlValues();
@@ -331,6 +435,8 @@ void tst_TreeJson::refusedDocuments_data()
         "property objectName of type QString does not take");
     row("a newer format", R"({"format": 2, "nodes": []})",
         "the document has format version 2, newer than version 1, the newest this reader knows");
+    row("a newer format with keys of its own", R"({"format": 3, "tree": {}, "nodes": [{"id": 1}]})",
+        "the document has format version 3, newer than version 1");
     row("format a string", R"({"format": "1", "nodes": []})",
         "\"format\" is a string, not a version number");
     row("format zero", R"({"format": 0, "nodes": []})", "\"format\" is 0, not a version number");
@@ -393,6 +499,34 @@ void tst_TreeJson::deepTreesAreNotWritten()
     QVERIFY(reader.readData(text, &copy).isEmpty());
     reader.setMaximumDepth(402);
     QCOMPARE(reader.readData(text, &copy).size(), 1);
+}
+
+void tst_TreeJson::duplicateKeysAgainstAReference_data()
+{
+    QTest::addColumn<quint64>("seed");
+    for (quint64 seed = 1; seed <= 300; ++seed)
+        QTest::addRow("seed %llu", seed) << seed;
+}
+
+// The text is valid JSON, but no tree document, so a reader that finds no
+// duplicate refuses it for another reason.
+void tst_TreeJson::duplicateKeysAgainstAReference()
+{
+    QFETCH(quint64, seed);
+    RandomChoices choices(seed);
+    const DuplicateKeyDocument document(choices);
+    QJsonParseError error;
+    QJsonDocument::fromJson(document.text(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, document.text().constData());
+
+    TreeNode target;
+    TreeJsonReader reader;
+    QVERIFY(reader.readData(document.text(), &target).isEmpty() || document.expectedPath().isEmpty());
+    const QString twice = QStringLiteral(": the key is given twice in one object");
+    if (document.expectedPath().isEmpty())
+        QVERIFY2(!reader.errorString().contains(twice), qPrintable(reader.errorString() + QLatin1Char(' ') + QString::fromUtf8(document.text())));
+    else
+        QCOMPARE(reader.errorString(), document.expectedPath() + twice);
 }
 
 void tst_TreeJson::formatVersions_data()

@@ -8,7 +8,7 @@
 #include "editabletreemodel.h"
 #include "outlineeditor.h"
 
-#include <treenode.h>
+#include <PLModels/TreeNode>
 
 #include <QtTest/qabstractitemmodeltester.h>
 #include <QtTest/qtest.h>
