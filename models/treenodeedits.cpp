@@ -43,31 +43,13 @@ void TreeNodePrivate::setModelOverSubtree(TreeModel *newModel)
     });
 }
 
-/*
-    Why this node cannot take node under it, wherever node stands now, or
-    null when it can: node is a node, no model's root node, and neither this
-    node nor one of its ancestors. It is the one rule of every edit that puts
-    a node under another (a move of a block asks it in the block's form,
-    isMovedOrBelow()). A leaf is nobody's ancestor, and a node that stands in
-    no list is an ancestor only as the top of this tree, which in an attached
-    tree is the model's root node; only the other cases climb.
-*/
-const char *TreeNodePrivate::refusalToAdopt(const TreeNode *node) const
+bool TreeNodePrivate::isAncestor(const TreeNode *node) const
 {
-    if (!node)
-        return "a null node";
-    const TreeNodePrivate *record = get(node);
-    if (record->isRootRecord())
-        return "a model's root node";
-    if (node == q_ptr)
-        return "a node into itself or below itself";
-    if (record->children.isEmpty() || (!record->parent && model))
-        return nullptr;
     for (const TreeNode *up = parent; up; up = get(up)->parent) {
         if (up == node)
-            return "a node into itself or below itself";
+            return true;
     }
-    return nullptr;
+    return false;
 }
 
 // Why this node cannot take node into its list by an insert, or null.
