@@ -31,13 +31,22 @@ void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
         references->insert(node, engine->newQObject(node));
 }
 
-void TreeNodePrivate::releaseEngineOwnership(TreeNode *node)
+// Apart, so that a thread without references, the common case on every
+// node's destruction, pays for one test.
+Q_NEVER_INLINE static void dropEngineReference(TreeThreadState::EngineReferences *&references,
+                                                const TreeNode *node)
 {
-    TreeThreadState::EngineReferences *&references = TreeThreadState::current().engineReferences;
-    if (references && references->remove(node) && references->isEmpty()) {
+    if (references->remove(node) && references->isEmpty()) {
         delete references;
         references = nullptr;
     }
+}
+
+void TreeNodePrivate::releaseEngineOwnership(TreeNode *node)
+{
+    TreeThreadState::EngineReferences *&references = TreeThreadState::current().engineReferences;
+    if (references)
+        dropEngineReference(references, node);
 }
 
 } // namespace Pl
