@@ -17,7 +17,10 @@ TreeNodePrivate::TreeNodePrivate(TreeNode *q)
     Q_ASSERT(static_cast<void *>(static_cast<TreeNodeUpLink *>(this)) == static_cast<void *>(this));
 }
 
-TreeNodePrivate::~TreeNodePrivate() = default;
+TreeNodePrivate::~TreeNodePrivate()
+{
+    TreeModelLink::release(link);
+}
 
 /*!
     \class Pl::TreeNode
@@ -152,7 +155,9 @@ TreeNode::~TreeNode()
 {
     d_record->leaveTree();
     delete d_record;
-    TreeNodePrivate::destroyDeepDescendants(this);
+    // A leaf has nothing to hand to a deep destructor's loop.
+    if (!children().isEmpty())
+        TreeNodePrivate::destroyDeepDescendants(this);
 }
 
 /*!
@@ -161,7 +166,7 @@ TreeNode::~TreeNode()
 */
 TreeModel *TreeNode::model() const
 {
-    return d_record->model;
+    return d_record->model();
 }
 
 /*!

@@ -57,10 +57,10 @@ void TreeNodePrivate::leaveTree()
         const qsizetype row = rowInParent();
         if (row < 0) {
             parent = nullptr;
-        } else if (model && TreeEditScope::isAnnouncing(model)) {
+        } else if (model() && TreeEditScope::isAnnouncing(model())) {
             unlinkSilently(row);
         } else {
-            if (model && q_ptr->parent() == parent)
+            if (model() && q_ptr->parent() == parent)
                 q_ptr->setParent(nullptr);
             get(parent)->takeOut(row, 1, Fate::Detach);
         }
@@ -69,8 +69,8 @@ void TreeNodePrivate::leaveTree()
     for (TreeNode *child : std::as_const(children)) {
         TreeNodePrivate *record = get(child);
         record->parent = nullptr;
-        if (record->model)
-            record->setModelOverSubtree(nullptr);
+        if (record->model())
+            record->setLinkOverSubtree(nullptr);
         releaseEngineOwnership(child);
     }
     children.clear();
@@ -144,8 +144,7 @@ void TreeNodePrivate::destroyDeepDescendants(TreeNode *node)
             }
         }
     };
-    if (node->children().isEmpty())
-        return;
+    Q_ASSERT(!node->children().isEmpty());
     DestructionQueue *&destructionQueue = TreeThreadState::current().destructionQueue;
     if (destructionQueue) {
         enqueueNodeChildren(*destructionQueue);

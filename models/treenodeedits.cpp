@@ -30,17 +30,31 @@ static RolePropertyResolver *followingResolver(TreeModel *model)
     return resolver && resolver->hasCustomRoles() ? resolver : nullptr;
 }
 
-void TreeNodePrivate::setModelOverSubtree(TreeModel *newModel)
+// A leaf without role properties to follow, the node most often inserted,
+// takes no walk.
+void TreeNodePrivate::setLinkOverSubtree(TreeModelLink *newLink)
 {
-    RolePropertyResolver *leaving = followingResolver(model);
-    RolePropertyResolver *entering = followingResolver(newModel);
-    forEachInSubtree([=](TreeNodePrivate *record) {
-        if (leaving)
-            leaving->detach(record->q_ptr);
-        record->model = newModel;
-        if (entering)
-            entering->attach(record->q_ptr);
-    });
+    TreeModelLink *oldLink = link;
+    RolePropertyResolver *leaving = followingResolver(model());
+    RolePropertyResolver *entering = followingResolver(newLink ? newLink->model() : nullptr);
+    qsizetype nodes = 0;
+    if (children.isEmpty() && !leaving && !entering) {
+        link = newLink;
+        nodes = 1;
+    } else {
+        forEachInSubtree([&](TreeNodePrivate *record) {
+            Q_ASSERT(record->link == oldLink);
+            if (leaving)
+                leaving->detach(record->q_ptr);
+            record->link = newLink;
+            if (entering)
+                entering->attach(record->q_ptr);
+            ++nodes;
+        });
+    }
+    if (newLink)
+        newLink->hold(nodes);
+    TreeModelLink::release(oldLink, nodes);
 }
 
 bool TreeNodePrivate::isAncestor(const TreeNode *node) const
@@ -59,7 +73,9 @@ const char *TreeNodePrivate::refusalToInsert(const TreeNode *node) const
         return "a node that stands in a child list; move it instead";
     if (const char *refusal = refusalToAdopt(node))
         return refusal;
-    if (node->thread() != q_ptr->thread())
+    // A QObject child lives in its parent's thread: the nodes that
+    // insertNodes(index, count) makes need no look at their threads.
+    if (node->parent() != q_ptr && node->thread() != q_ptr->thread())
         return "a node of another thread";
     return nullptr;
 }
@@ -148,7 +164,9 @@ QList<TreeNode *> TreeNodePrivate::cutBlock(qsizetype from, qsizetype count)
 
 // Puts nodes into the child list at row, in their order, with this node as
 // parent; those that come from another model's tree, or from none, now
-// belong to this node's.
+// belong to this node's. Detached leaves, the nodes most often inserted,
+// enter a model's tree with one hold on its link for all of them, unless
+// the model follows role properties.
 void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizetype row)
 {
     Q_ASSERT(count >= 0 && row >= 0 && row <= children.size());
@@ -158,14 +176,25 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
     children.insert(row, count, nullptr);
     std::copy(nodes, nodes + count, children.begin() + row);
     TreeEditScope::rowsPlaced(q_ptr, row, count);
+    const bool following = followingResolver(model()) != nullptr;
+    qsizetype leavesEntered = 0;
     for (qsizetype i = 0; i < count; ++i) {
         TreeNodePrivate *record = get(nodes[i]);
         record->parent = q_ptr;
         record->rowHint = int(row + i);
-        if (record->model != model)
-            record->setModelOverSubtree(model);
-        holdEngineOwnership(nodes[i]);
+        if (record->link != link) {
+            if (!record->link && !following && record->children.isEmpty()) {
+                record->link = link;
+                ++leavesEntered;
+            } else {
+                record->setLinkOverSubtree(link);
+            }
+        }
+        if (!nodes[i]->parent())
+            holdEngineOwnership(nodes[i]);
     }
+    if (leavesEntered)
+        link->hold(leavesEntered);
 }
 
 /*
@@ -201,7 +230,7 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
     if (scope.node()) {
         const QList<TreeNode *> taken = cutBlock(scope.first(), scope.count());
         for (TreeNode *node : taken)
-            get(node)->setModelOverSubtree(nullptr);
+            get(node)->setLinkOverSubtree(nullptr);
         settle(taken, fate);
     }
     scope.finishAnnouncing();
@@ -342,7 +371,7 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
         if (out.node()) {
             moving = cutBlock(out.first(), out.count());
             for (TreeNode *node : std::as_const(moving))
-                get(node)->setModelOverSubtree(nullptr);
+                get(node)->setLinkOverSubtree(nullptr);
         }
         out.finishAnnouncing();
         flight.setIncoming(moving.data(), moving.size());

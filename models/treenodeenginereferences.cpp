@@ -19,7 +19,8 @@ namespace Pl {
 */
 void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
 {
-    if (node->parent() || QJSEngine::objectOwnership(node) != QJSEngine::JavaScriptOwnership)
+    Q_ASSERT(!node->parent());
+    if (QJSEngine::objectOwnership(node) != QJSEngine::JavaScriptOwnership)
         return;
     QJSEngine *engine = qjsEngine(node);
     if (!engine)
@@ -31,22 +32,14 @@ void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
         references->insert(node, engine->newQObject(node));
 }
 
-// Apart, so that a thread without references, the common case on every
-// node's destruction, pays for one test.
-Q_NEVER_INLINE static void dropEngineReference(TreeThreadState::EngineReferences *&references,
-                                                const TreeNode *node)
+void TreeNodePrivate::dropEngineReference(TreeNode *node)
 {
+    TreeThreadState::EngineReferences *&references = TreeThreadState::current().engineReferences;
+    Q_ASSERT(references);
     if (references->remove(node) && references->isEmpty()) {
         delete references;
         references = nullptr;
     }
-}
-
-void TreeNodePrivate::releaseEngineOwnership(TreeNode *node)
-{
-    TreeThreadState::EngineReferences *&references = TreeThreadState::current().engineReferences;
-    if (references)
-        dropEngineReference(references, node);
 }
 
 } // namespace Pl

@@ -9,7 +9,7 @@
 
 namespace Pl {
 
-QVariant TreeNodePrivate::unstoredData(int role) const
+QVariant TreeNodePrivate::unstoredData(const TreeModel *model, int role) const
 {
     if (role < Qt::UserRole || !model)
         return {};

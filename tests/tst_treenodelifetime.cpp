@@ -30,6 +30,8 @@ private Q_SLOTS:
     void modelDestructionSendsNothing();
     void modelDestructionDeletesOwnedNodes();
     void modelDestructionDetachesForeignNodes();
+    void subtreeOutlivesItsModel_data();
+    void subtreeOutlivesItsModel();
     void nodeWorksWhereverItsMemoryComesFrom_data();
     void nodeWorksWhereverItsMemoryComesFrom();
     void disposalSparesNodesThatStandElsewhere_data();
@@ -199,6 +201,56 @@ void tst_TreeNodeLifetime::modelDestructionDetachesForeignNodes()
     QCOMPARE(outsider.parentNode(), nullptr);
     QCOMPARE(top.parentNode(), nullptr);
     QCOMPARE(top.model(), nullptr);
+}
+
+// A subtree owned outside the model keeps its shape when the model goes,
+// and from the moment the model's destruction begins no node of it reports
+// the model: not while the model's own nodes are being destroyed, not
+// afterwards, and not when the subtree grows or joins another model.
+void tst_TreeNodeLifetime::subtreeOutlivesItsModel_data()
+{
+    QTest::addColumn<bool>("withRoles");
+    QTest::newRow("no custom roles") << false;
+    QTest::newRow("custom roles followed") << true;
+}
+
+void tst_TreeNodeLifetime::subtreeOutlivesItsModel()
+{
+    QFETCH(bool, withRoles);
+    TreeNode survivor;
+    auto *model = new TreeModel;
+    if (withRoles)
+        model->setRoles({QByteArrayLiteral("label")});
+    TreeBuilder::build(model->rootNode(), QStringLiteral("A(A1) B"));
+    model->rootNode()->childNode(0)->insertNode(&survivor, 0);
+    TreeBuilder::build(&survivor, QStringLiteral("S1(S11) S2"));
+    TreeNode *deep = survivor.childNode(0)->childNode(0);
+    QCOMPARE(deep->model(), model);
+
+    QList<TreeModel *> seenWhileDying;
+    connect(model->rootNode()->childNode(1), &QObject::destroyed, this,
+            [&] { seenWhileDying = {survivor.model(), deep->model()}; });
+    delete model;
+    QCOMPARE(seenWhileDying, (QList<TreeModel *>{nullptr, nullptr}));
+    QCOMPARE(TreeBuilder::describe(&survivor), QStringLiteral("S1(S11) S2"));
+    QCOMPARE(survivor.parentNode(), nullptr);
+    QCOMPARE(deep->model(), nullptr);
+    QCOMPARE(deep->modelIndex(), QModelIndex());
+
+    // Edits of the detached subtree reach no model.
+    deep->setDisplayData(QStringLiteral("changed"));
+    auto *added = new TreeNode(deep);
+    deep->insertNode(added, -1);
+    QCOMPARE(added->model(), nullptr);
+
+    TreeModel next;
+    QSignalSpy inserted(&next, &QAbstractItemModel::rowsInserted);
+    next.rootNode()->insertNode(&survivor, -1);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(added->model(), &next);
+    QCOMPARE(deep->modelIndex().data().toString(), QStringLiteral("changed"));
+    next.rootNode()->removeNode(&survivor);
+    QCOMPARE(added->model(), nullptr);
 }
 
 void tst_TreeNodeLifetime::nodeWorksWhereverItsMemoryComesFrom_data()

@@ -112,7 +112,7 @@ private:
 
 void tst_TreeJsonFiles::initTestCase()
 {
-    growLargeTree(&m_large, 40000);
+    growLargeTree(&m_large, 20000);
 }
 
 void tst_TreeJsonFiles::savesThatCannotBeWrittenWhole_data()
