@@ -130,6 +130,7 @@ bool TreeEditing::move(TreeNode *node, TreeNode *parent, qsizetype row)
     if (!from)
         return insert(node, parent, row);
     const qsizetype current = from->indexOf(node);
+    Q_ASSERT(current >= 0);
     bool moved = false;
     if (from == parent) {
         const qsizetype last = parent->childCount() - 1;
