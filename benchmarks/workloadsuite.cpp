@@ -634,6 +634,31 @@ Workload destroyWorkload(const TreeShape &shape)
     return workload;
 }
 
+// Rows taken out are deleted at the next turn of the event loop, the nodes
+// below them as their QObject children. The rows are the children of one
+// top-level row, as the model edits no top level through the invalid index.
+Workload removeRowsWorkload(const TreeShape &shape, int block)
+{
+    Workload workload;
+    workload.name = QStringLiteral("remove rows %1 at a time, %2").arg(block).arg(shape.name);
+    workload.size = shape.size();
+    workload.unit = QStringLiteral("node");
+    workload.units = double(shape.nodeCount());
+    workload.run = [shape, block](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, shape.fanOuts);
+        QAbstractItemModel *model = contender->model();
+        const QModelIndex top = model->index(0, 0);
+        Stopwatch watch;
+        watch.start();
+        while (model->rowCount(top) > 0)
+            model->removeRows(0, qMin(block, model->rowCount(top)), top);
+        Contender::flushDeferredDeletes();
+        watch.stop();
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
 // A fresh engine each time, so that nothing compiled earlier is reused.
 Workload qmlLoadWorkload(const QmlTreeDocument &document)
 {
@@ -720,6 +745,12 @@ QList<Workload> workloadSuite(const Sizes &sizes)
     workloads.append(shiftedRowsWorkload(sizes.wideLevel, sizes.shiftEdits));
     workloads.append(shiftedLevelWorkload(sizes.wideLevel, sizes.wideLevel / 100));
     workloads.append(destroyWorkload(grid));
+    const TreeShape subtrees{QStringLiteral("1×%1×%2").arg(sizes.gridTop).arg(sizes.gridChildren),
+                             {1, sizes.gridTop, sizes.gridChildren}};
+    for (int block : {1, 10})
+        workloads.append(removeRowsWorkload(subtrees, block));
+    const TreeShape leaves{QStringLiteral("1×%1").arg(countText(sizes.gridTop * 20)), {1, sizes.gridTop * 20}};
+    workloads.append(removeRowsWorkload(leaves, 1));
     for (bool insert : {true, false})
         workloads.append(treeViewEditWorkload(insert, sizes));
     const QmlTreeDocument document = qmlTreeDocument(sizes);

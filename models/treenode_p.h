@@ -45,6 +45,8 @@ public:
     // to mark it.
     static constexpr int rootRecordHint = -2;
     bool isRootRecord() const { return rowHint == rootRecordHint; }
+    // Nor does a node taken out for disposal, until it enters a list again.
+    static constexpr int disposedRecordHint = -3;
 
     static TreeNodePrivate *get(TreeNode *node) { return node->d_func(); }
     static const TreeNodePrivate *get(const TreeNode *node) { return node->d_func(); }
@@ -164,10 +166,10 @@ public:
         return takeOut(index, count, Fate::Dispose);
     }
     void leaveTree();
-    void handOverStrayChildren();
     static void destroyDeepDescendants(TreeNode *node);
 
-    static QList<int> singleRole(int role);
+    // The model's dataChanged() for the index of location and one role.
+    static void emitDataChanged(const Location &location, int role);
     void emitRoleSignal(int role, const QVariant &value);
 
     RoleDataStore &roleData() { return *this; }

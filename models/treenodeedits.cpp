@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 #include "treenode_p.h"
 #include "treenodedisposal_p.h"
+#include "treenodehandover_p.h"
 #include "treemodel.h"
 #include "treemodel_p.h"
 #include "treeeditscope_p.h"
@@ -181,6 +182,8 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
     for (qsizetype i = 0; i < count; ++i) {
         TreeNodePrivate *record = get(nodes[i]);
         record->parent = q_ptr;
+        if (Q_UNLIKELY(record->rowHint == disposedRecordHint))
+            TreeNodeHandOver::keepMarkAside(nodes[i]);
         record->rowHint = int(row + i);
         if (record->link != link) {
             if (!record->link && !following && record->children.isEmpty()) {
@@ -241,14 +244,12 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
 
 void TreeNodePrivate::settle(const QList<TreeNode *> &taken, Fate fate)
 {
-    for (TreeNode *node : taken) {
-        if (fate == Fate::Dispose)
-            get(node)->handOverStrayChildren();
-        else
-            releaseEngineOwnership(node);
-    }
-    if (fate == Fate::Dispose)
+    if (fate == Fate::Dispose) {
         TreeNodeDisposal::disposeLater(taken);
+        return;
+    }
+    for (TreeNode *node : taken)
+        releaseEngineOwnership(node);
 }
 
 bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to)
