@@ -3,10 +3,10 @@
 
 #include "treeediting.h"
 #include "editinglogging_p.h"
-#include "treeinfo_p.h"
 
 #include <treemodel.h>
 #include <treenode.h>
+#include <treenode_p.h>
 
 #include <QtCore/qabstractproxymodel.h>
 #include <QtCore/qpointer.h>
@@ -57,10 +57,7 @@ bool TreeEditing::insert(TreeNode *node, TreeNode *parent, qsizetype row)
         return false;
     const bool standing = node->parentNode();
     parent->insertNode(node, row);
-    const bool inserted = !standing && node->parentNode() == parent;
-    if (inserted)
-        TreeInfoPrivate::structureChanged();
-    return inserted;
+    return !standing && node->parentNode() == parent;
 }
 
 /*!
@@ -86,10 +83,7 @@ bool TreeEditing::detach(TreeNode *node)
     TreeNode *parent = node->parentNode();
     if (!parent)
         return false;
-    const bool detached = parent->removeNode(node) >= 0;
-    if (detached)
-        TreeInfoPrivate::structureChanged();
-    return detached;
+    return parent->removeNode(node) >= 0;
 }
 
 /*!
@@ -109,10 +103,7 @@ bool TreeEditing::remove(TreeNode *node)
     // A rowsRemoved() slot may delete the node at once.
     const QPointer<TreeNode> guard(node);
     parent->removeNodes(parent->indexOf(node), 1);
-    const bool removed = !guard || !guard->parentNode();
-    if (removed)
-        TreeInfoPrivate::structureChanged();
-    return removed;
+    return !guard || !guard->parentNode();
 }
 
 /*!
@@ -142,8 +133,6 @@ bool TreeEditing::move(TreeNode *node, TreeNode *parent, qsizetype row)
     } else {
         moved = from->moveNodes(current, 1, parent, row);
     }
-    if (moved)
-        TreeInfoPrivate::structureChanged();
     return moved;
 }
 
@@ -182,7 +171,7 @@ int TreeEditing::depth(const TreeNode *node)
         top = up;
         ++depth;
     }
-    return isRootNode(top) ? depth - 1 : depth;
+    return TreeNodePrivate::get(top)->isRootRecord() ? depth - 1 : depth;
 }
 
 /*!
@@ -251,7 +240,9 @@ QList<TreeNode *> TreeEditing::descendants(const TreeNode *node)
 */
 bool TreeEditing::isRootNode(const TreeNode *node)
 {
-    return node && !node->parentNode() && node->model();
+    // Known by its record, which stays a root node's while its model is
+    // destroyed.
+    return node && TreeNodePrivate::get(node)->isRootRecord();
 }
 
 } // namespace Pl

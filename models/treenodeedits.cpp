@@ -6,6 +6,7 @@
 #include "treemodel.h"
 #include "treemodel_p.h"
 #include "treeeditscope_p.h"
+#include "treestructurewatch_p.h"
 #include "plmodelslogging_p.h"
 
 #include <QtCore/qthread.h>
@@ -74,6 +75,8 @@ const char *TreeNodePrivate::refusalToInsert(const TreeNode *node) const
         return "a node that stands in a child list; move it instead";
     if (const char *refusal = refusalToAdopt(node))
         return refusal;
+    if (get(node)->isDying() || isDying())
+        return "a node that is being destroyed, nor into one";
     // A QObject child lives in its parent's thread: the nodes that
     // insertNodes(index, count) makes need no look at their threads.
     if (node->parent() != q_ptr && node->thread() != q_ptr->thread())
@@ -91,6 +94,7 @@ static bool refusedWhileAnnouncing(const TreeModel *model)
 
 bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype index)
 {
+    const TreeStructureWatch::Edit edit;
     if (count <= 0)
         return false;
 
@@ -160,6 +164,11 @@ QList<TreeNode *> TreeNodePrivate::cutBlock(qsizetype from, qsizetype count)
     for (TreeNode *node : block)
         get(node)->parent = nullptr;
     TreeEditScope::rowsTaken(q_ptr, from, count);
+    if (TreeStructureWatch *watch = TreeStructureWatch::currentInCore()) {
+        watch->rowsChanged(q_ptr, from);
+        for (TreeNode *node : block)
+            watch->nodeMoved(node);
+    }
     return block;
 }
 
@@ -198,6 +207,11 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
     }
     if (leavesEntered)
         link->hold(leavesEntered);
+    if (TreeStructureWatch *watch = TreeStructureWatch::currentInCore()) {
+        watch->rowsChanged(q_ptr, row);
+        for (qsizetype i = 0; i < count; ++i)
+            watch->nodeMoved(nodes[i]);
+    }
 }
 
 /*
@@ -208,6 +222,7 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
 */
 bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
 {
+    const TreeStructureWatch::Edit edit;
     const qsizetype size = children.size();
     if (count < 0 && index >= 0 && index <= size)
         count = size - index;
@@ -254,6 +269,7 @@ void TreeNodePrivate::settle(const QList<TreeNode *> &taken, Fate fate)
 
 bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to)
 {
+    const TreeStructureWatch::Edit edit;
     if (count == 0)
         return false;
     const char *refusal = nullptr;
@@ -265,6 +281,8 @@ bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destinatio
         refusal = "cannot move nodes into themselves or below themselves";
     else if (destination->thread() != q_ptr->thread())
         refusal = "cannot move nodes to a parent of another thread";
+    else if (get(destination)->isDying())
+        refusal = "cannot move nodes into a node that is being destroyed";
     if (refusal) {
         plNodeWarning("%s", refusal);
         return false;
