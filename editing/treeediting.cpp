@@ -35,22 +35,15 @@ namespace Pl {
     \sa TreeInfo, TreeJsonReader, TreeJsonWriter
 */
 
-// Whether node may go under parent: refused requests are the library's
-// refusals, warned about here so that the library is never asked.
-static bool mayAdopt(const char *operation, const TreeNode *parent, const TreeNode *node)
+// Whether node may go under parent is the library's rule: the edits ask
+// the node operations, which refuse with a warning, and read their answer.
+// Only the nulls that no operation can be called on are refused here.
+static bool bothGiven(const char *operation, const TreeNode *parent, const TreeNode *node)
 {
-    const char *problem = nullptr;
-    if (!node || !parent)
-        problem = "a null node or parent";
-    else if (TreeEditing::isRootNode(node))
-        problem = "a model's root node, which is no row";
-    for (const TreeNode *up = parent; up && !problem; up = up->parentNode()) {
-        if (up == node)
-            problem = "a parent at or below the node itself";
-    }
-    if (problem)
-        qCWarning(lcPlModelsEditing, "TreeEditing::%s: refused %s", operation, problem);
-    return !problem;
+    if (node && parent)
+        return true;
+    qCWarning(lcPlModelsEditing, "TreeEditing::%s: refused a null node or parent", operation);
+    return false;
 }
 
 /*!
@@ -60,14 +53,11 @@ static bool mayAdopt(const char *operation, const TreeNode *parent, const TreeNo
 */
 bool TreeEditing::insert(TreeNode *node, TreeNode *parent, qsizetype row)
 {
-    if (!mayAdopt("insert", parent, node))
+    if (!bothGiven("insert", parent, node))
         return false;
-    if (node->parentNode()) {
-        qCWarning(lcPlModelsEditing, "TreeEditing::insert: refused a node that stands in a child list; move it instead");
-        return false;
-    }
+    const bool standing = node->parentNode();
     parent->insertNode(node, row);
-    return node->parentNode() == parent;
+    return !standing && node->parentNode() == parent;
 }
 
 /*!
@@ -125,12 +115,13 @@ bool TreeEditing::remove(TreeNode *node)
 */
 bool TreeEditing::move(TreeNode *node, TreeNode *parent, qsizetype row)
 {
-    if (!mayAdopt("move", parent, node))
+    if (!bothGiven("move", parent, node))
         return false;
     TreeNode *from = node->parentNode();
     if (!from)
         return insert(node, parent, row);
     const qsizetype current = from->indexOf(node);
+    Q_ASSERT(current >= 0);
     bool moved = false;
     if (from == parent) {
         const qsizetype last = parent->childCount() - 1;

@@ -23,4 +23,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcPlModels)
 
 } // namespace Pl
 
+// A warning about a request to a node that is refused or ignored, in the
+// library's category, prefixed with the class as Qt's own warnings are. The
+// first argument is the format, a string literal; a macro, so that the
+// message keeps the context (file, line, function) of the refusal.
+#define plNodeWarning(...) qCWarning(Pl::lcPlModels, "Pl::TreeNode: " __VA_ARGS__)
+
 #endif // PL_PLMODELSLOGGING_P_H

@@ -322,21 +322,15 @@ void RolePropertyResolver::refresh()
     forEachNode([this](TreeNode *node) { attach(node); });
 }
 
-// Every node of the model's tree, its root node aside; without recursion,
-// so that a deep chain costs no stack.
+// Every node of the model's tree, its root node aside.
 template<typename Visit>
 void RolePropertyResolver::forEachNode(Visit visit)
 {
-    QVarLengthArray<TreeNode *, 64> pending;
-    for (TreeNode *top : TreeNodePrivate::get(m_model->rootNode())->children)
-        pending.append(top);
-    while (!pending.isEmpty()) {
-        TreeNode *node = pending.back();
-        pending.pop_back();
-        visit(node);
-        for (TreeNode *child : std::as_const(TreeNodePrivate::get(node)->children))
-            pending.append(child);
-    }
+    TreeNodePrivate *root = TreeNodePrivate::get(m_model->rootNode());
+    root->forEachInSubtree([root, &visit](TreeNodePrivate *record) {
+        if (record != root)
+            visit(record->q_ptr);
+    });
 }
 
 // The roles of node that the signal's properties answer and no stored value

@@ -436,7 +436,7 @@ qsizetype TreeNode::removeNode(TreeNode *node)
 {
     const qsizetype row = indexOf(node);
     if (row < 0) {
-        qCWarning(lcPlModels, "Pl::TreeNode: cannot remove a node that is no child");
+        plNodeWarning("cannot remove a node that is no child");
         return row;
     }
     d_record->takeOut(row, 1, TreeNodePrivate::Fate::Detach);

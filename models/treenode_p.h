@@ -18,6 +18,8 @@
 #include "treemodel_p.h"
 #include "treenode.h"
 
+#include <QtCore/qvarlengtharray.h>
+
 namespace Pl {
 
 class TreeModel;
@@ -94,6 +96,27 @@ public:
     // tree's link, so this runs only when a subtree enters or leaves a model.
     void setLinkOverSubtree(TreeModelLink *newLink);
 
+    // Calls visit(record) for this node and every node below it, each
+    // before its children; depth first without recursion, so that a deep
+    // chain costs no stack.
+    template<typename Visit>
+    void forEachInSubtree(Visit visit)
+    {
+        // Most subtrees that enter or leave a model are single nodes.
+        if (children.isEmpty()) {
+            visit(this);
+            return;
+        }
+        QVarLengthArray<TreeNodePrivate *, 64> pending{this};
+        while (!pending.isEmpty()) {
+            TreeNodePrivate *record = pending.back();
+            pending.pop_back();
+            visit(record);
+            for (TreeNode *child : std::as_const(record->children))
+                pending.append(get(child));
+        }
+    }
+
     // The row hint is trusted only after it has been checked against the
     // parent's list.
     qsizetype rowInParent() const
@@ -105,7 +128,30 @@ public:
         }
         return findRowInParent();
     }
-    bool canAdopt(const TreeNode *node) const;
+
+    /*
+        Why this node cannot take node under it, wherever node stands now,
+        or null when it can: node is a node, no model's root node, and
+        neither this node nor one of its ancestors. It is the one rule of
+        every edit that puts a node under another (a move of a block asks it
+        in the block's form, isMovedOrBelow()). A leaf is nobody's ancestor,
+        and a node that stands in no list is an ancestor only as the top of
+        this tree, which in an attached tree is the model's root node: only
+        the other cases climb. Inline, since every inserted node asks it.
+    */
+    const char *refusalToAdopt(const TreeNode *node) const
+    {
+        if (!node)
+            return "a null node";
+        const TreeNodePrivate *record = get(node);
+        if (record->isRootRecord())
+            return "a model's root node";
+        if (node == q_ptr)
+            return "a node into itself or below itself";
+        if (record->children.isEmpty() || (!record->parent && model()))
+            return nullptr;
+        return isAncestor(node) ? "a node into itself or below itself" : nullptr;
+    }
 
     // The four editing steps; every public operation, the model's row
     // operations and the QML list callbacks go through them.
@@ -161,6 +207,7 @@ public:
     QList<TreeNode *> children;
 
 private:
+    bool isAncestor(const TreeNode *node) const;
     const char *refusalToInsert(const TreeNode *node) const;
     void settle(const QList<TreeNode *> &taken, Fate fate);
     // For a node without a QObject parent, which the engine may own.
@@ -190,7 +237,6 @@ private:
     qsizetype findRowInParent() const;
     static qsizetype &searchSpentIn(const TreeNodePrivate *list);
     QModelIndex indexTopDown() const;
-    const TreeNode *topmostNode() const;
     void refreshRowHints(qsizetype first) const;
 };
 

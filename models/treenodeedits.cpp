@@ -16,16 +16,12 @@
 
 // The structural edits of a node's child list: insert, take-out, move and
 // re-parent, their checks and their announcements to an attached model.
+// Each announced edit is the same sequence, written out in each as Qt's own
+// models write it: open a scope, send the begin notification, change the
+// lists only if the scope says the nodes survived its slots, finish the
+// announcement, and send the end notification if the model survived.
 
 namespace Pl {
-
-const TreeNode *TreeNodePrivate::topmostNode() const
-{
-    const TreeNode *top = q_ptr;
-    while (const TreeNode *up = get(top)->parent)
-        top = up;
-    return top;
-}
 
 // The custom roles' properties of a node are followed while it stands in a
 // model's tree, by that model's resolver; without custom roles it has
@@ -36,8 +32,7 @@ static RolePropertyResolver *followingResolver(TreeModel *model)
     return resolver && resolver->hasCustomRoles() ? resolver : nullptr;
 }
 
-// Depth first without recursion, so that a deep chain costs no stack. A
-// leaf without role properties to follow, the node most often inserted,
+// A leaf without role properties to follow, the node most often inserted,
 // takes no walk.
 void TreeNodePrivate::setLinkOverSubtree(TreeModelLink *newLink)
 {
@@ -49,57 +44,43 @@ void TreeNodePrivate::setLinkOverSubtree(TreeModelLink *newLink)
         link = newLink;
         nodes = 1;
     } else {
-        QVarLengthArray<TreeNodePrivate *, 64> pending{this};
-        while (!pending.isEmpty()) {
-            TreeNodePrivate *record = pending.back();
-            pending.pop_back();
+        forEachInSubtree([&](TreeNodePrivate *record) {
             Q_ASSERT(record->link == oldLink);
             if (leaving)
                 leaving->detach(record->q_ptr);
             record->link = newLink;
             if (entering)
                 entering->attach(record->q_ptr);
-            for (TreeNode *child : std::as_const(record->children))
-                pending.append(get(child));
             ++nodes;
-        }
+        });
     }
     if (newLink)
         newLink->hold(nodes);
     TreeModelLink::release(oldLink, nodes);
 }
 
-// A node this one may take into its child list, wherever the node stands now:
-// not null, not a model's root node, and neither this node nor an ancestor.
-bool TreeNodePrivate::canAdopt(const TreeNode *node) const
+bool TreeNodePrivate::isAncestor(const TreeNode *node) const
 {
-    if (!node || get(node)->isRootRecord())
-        return false;
-    for (const TreeNode *up = q_ptr; up; up = get(up)->parent) {
+    for (const TreeNode *up = parent; up; up = get(up)->parent) {
         if (up == node)
-            return false;
+            return true;
     }
-    return true;
+    return false;
 }
 
-// Why this node cannot take node into its list, or null when it can; the
-// climb to the top of a detached tree is the caller's.
+// Why this node cannot take node into its list by an insert, or null.
 const char *TreeNodePrivate::refusalToInsert(const TreeNode *node) const
 {
-    if (!node)
-        return "cannot insert a null node";
-    if (get(node)->parent)
-        return "cannot insert a node that stands in a child list; move it instead";
-    if (get(node)->isRootRecord())
-        return "cannot insert a model's root node";
-    if (node == q_ptr)
-        return "cannot insert a node into itself or below itself";
+    if (node && get(node)->parent)
+        return "a node that stands in a child list; move it instead";
+    if (const char *refusal = refusalToAdopt(node))
+        return refusal;
     if (get(node)->isDying() || isDying())
-        return "cannot insert a node that is being destroyed, nor into one";
+        return "a node that is being destroyed, nor into one";
     // A QObject child lives in its parent's thread: the nodes that
     // insertNodes(index, count) makes need no look at their threads.
     if (node->parent() != q_ptr && node->thread() != q_ptr->thread())
-        return "cannot insert a node of another thread";
+        return "a node of another thread";
     return nullptr;
 }
 
@@ -107,7 +88,7 @@ static bool refusedWhileAnnouncing(const TreeModel *model)
 {
     if (!model || !TreeEditScope::isAnnouncing(model))
         return false;
-    qCWarning(lcPlModels, "Pl::TreeNode: cannot change the tree while its model announces a change");
+    plNodeWarning("cannot change the tree while its model announces a change");
     return true;
 }
 
@@ -119,22 +100,12 @@ bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype 
 
     // Each accepted node is marked with this node as its parent while the
     // list is checked, so that a node listed twice is caught as standing in
-    // a list already. A node without a parent can only be an ancestor of
-    // this node by being the top of its tree: this node itself, or a node
-    // with children above a detached tree (an attached tree's top is its
-    // model's root node). Only that last case needs the climb.
-    const TreeNode *top = nullptr;
+    // a list already.
     const char *refusal = nullptr;
     qsizetype marked = 0;
     for (; marked < count; ++marked) {
         TreeNode *node = nodes[marked];
         refusal = refusalToInsert(node);
-        if (!refusal && !model() && !get(node)->children.isEmpty()) {
-            if (!top)
-                top = topmostNode();
-            if (node == top)
-                refusal = "cannot insert a node into itself or below itself";
-        }
         if (refusal)
             break;
         get(node)->parent = q_ptr;
@@ -142,7 +113,7 @@ bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype 
     for (qsizetype i = 0; i < marked; ++i)
         get(nodes[i])->parent = nullptr;
     if (refusal) {
-        qCWarning(lcPlModels, "Pl::TreeNode: %s; nothing is inserted", refusal);
+        plNodeWarning("cannot insert %s; nothing is inserted", refusal);
         return false;
     }
 
@@ -256,8 +227,8 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
     if (count < 0 && index >= 0 && index <= size)
         count = size - index;
     if (index < 0 || count < 0 || count > size - index) {
-        qCWarning(lcPlModels, "Pl::TreeNode: cannot remove %lld rows from row %lld of %lld children",
-                  qlonglong(count), qlonglong(index), qlonglong(size));
+        plNodeWarning("cannot remove %lld rows from row %lld of %lld children",
+                      qlonglong(count), qlonglong(index), qlonglong(size));
         return false;
     }
     if (count == 0)
@@ -313,7 +284,7 @@ bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destinatio
     else if (get(destination)->isDying())
         refusal = "cannot move nodes into a node that is being destroyed";
     if (refusal) {
-        qCWarning(lcPlModels, "Pl::TreeNode: %s", refusal);
+        plNodeWarning("%s", refusal);
         return false;
     }
     if (destination == q_ptr)

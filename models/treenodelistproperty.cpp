@@ -24,8 +24,10 @@ static bool isNode(const TreeNode *node)
 {
     if (TreeNode::staticMetaObject.cast(node))
         return true;
-    qCWarning(lcPlModels, node ? "Pl::TreeNode: cannot add an object that is no TreeNode to a node list"
-                               : "Pl::TreeNode: cannot add a null node to a node list");
+    if (node)
+        plNodeWarning("cannot add an object that is no TreeNode to a node list");
+    else
+        plNodeWarning("cannot add a null node to a node list");
     return false;
 }
 
@@ -73,14 +75,14 @@ void TreeNodeListProperty::replace(List *list, qsizetype index, TreeNode *node)
         return;
     TreeNode *replaced = parent->childNode(index);
     if (!replaced) {
-        qCWarning(lcPlModels, "Pl::TreeNode: cannot replace row %lld of %lld children",
-                  qlonglong(index), qlonglong(parent->childCount()));
+        plNodeWarning("cannot replace row %lld of %lld children",
+                      qlonglong(index), qlonglong(parent->childCount()));
         return;
     }
     if (node == replaced || !isNode(node))
         return;
-    if (!TreeNodePrivate::get(parent)->canAdopt(node)) {
-        qCWarning(lcPlModels, "Pl::TreeNode: cannot put a node into itself or below itself");
+    if (const char *refusal = TreeNodePrivate::get(parent)->refusalToAdopt(node)) {
+        plNodeWarning("cannot put %s", refusal);
         return;
     }
     // Slots of the notifications may destroy any of the three nodes.

@@ -61,6 +61,17 @@ void tst_Refusals::refusedRequestsWarn_data()
     QTest::newRow("insert into own subtree") << Request([](WatchedTreeModel &, TreeNode &detached) {
         detached.childNode(0)->insertNode(&detached, 0);
     }) << "Pl::TreeNode: cannot insert a node into itself or below itself; nothing is inserted";
+    QTest::newRow("insert into own subtree, left by a destroyed model") << Request([](WatchedTreeModel &, TreeNode &) {
+        // The tree outlives its model: its nodes stand under no model again.
+        TreeNode top;
+        auto *child = new TreeNode(&top);
+        top.insertNode(child, 0);
+        auto model = std::make_unique<TreeModel>();
+        model->rootNode()->insertNode(&top, 0);
+        model.reset();
+        child->insertNode(&top, 0);
+        QCOMPARE(top.parentNode(), nullptr);
+    }) << "Pl::TreeNode: cannot insert a node into itself or below itself; nothing is inserted";
     QTest::newRow("remove a range outside") << Request([node](WatchedTreeModel &tree, TreeNode &) {
         node(tree, "A")->removeNodes(1, 2);
     }) << "Pl::TreeNode: cannot remove 2 rows from row 1 of 2 children";

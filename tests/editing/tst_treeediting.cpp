@@ -102,10 +102,10 @@ void tst_TreeEditing::edits_data()
     }) << false << tree << QStringList() << QString();
     QTest::newRow("move below itself") << Edit([n](WatchedTreeModel &m, TreeNode *) {
         return TreeEditing::move(n(m, "A"), n(m, "A1"));
-    }) << false << tree << QStringList() << QStringLiteral("at or below");
+    }) << false << tree << QStringList() << QStringLiteral("into themselves or below themselves");
     QTest::newRow("move into itself") << Edit([n](WatchedTreeModel &m, TreeNode *) {
         return TreeEditing::move(n(m, "A"), n(m, "A"));
-    }) << false << tree << QStringList() << QStringLiteral("at or below");
+    }) << false << tree << QStringList() << QStringLiteral("into themselves or below themselves");
     QTest::newRow("move to the top level") << Edit([n](WatchedTreeModel &m, TreeNode *) {
         return TreeEditing::move(n(m, "A2"), m.model(), 1);
     }) << true << "A(A1) A2 B C" << QStringList{"move A 1..1 -> root 1"} << QString();

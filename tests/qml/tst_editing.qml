@@ -99,7 +99,7 @@ TestCase {
             { tag: "move where it is", answer: false, tree: "A(A1 A2) B C", signals: [],
               edit: (s, x) => TreeEditing.move(s.named("B"), s.treeModel, 1) },
             { tag: "move below itself", answer: false, tree: "A(A1 A2) B C", signals: [],
-              warning: /at or below the node itself/, edit: (s, x) => TreeEditing.move(s.a, s.named("A2")) },
+              warning: /into themselves or below themselves/, edit: (s, x) => TreeEditing.move(s.a, s.named("A2")) },
         ]
     }
 
