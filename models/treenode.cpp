@@ -275,8 +275,7 @@ bool TreeNode::setData(const QVariant &value, int role)
         if (location.model) {
             // The slots of dataChanged() may destroy this node.
             TreeEditScope scope(location.model, this, TreeEditScope::Signalling);
-            Q_EMIT location.model->dataChanged(location.index, location.index,
-                                             TreeNodePrivate::singleRole(role));
+            TreeNodePrivate::emitDataChanged(location, role);
             if (!scope.node())
                 return true;
         }

@@ -122,7 +122,8 @@ public:
     void leaveTree();
     static void destroyDeepDescendants(TreeNode *node);
 
-    static QList<int> singleRole(int role);
+    // The model's dataChanged() for the index of location and one role.
+    static void emitDataChanged(const Location &location, int role);
     void emitRoleSignal(int role, const QVariant &value);
 
     RoleDataStore &roleData() { return *this; }

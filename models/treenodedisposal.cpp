@@ -68,16 +68,19 @@ TreeNodeDisposal::~TreeNodeDisposal()
 */
 void TreeNodePrivate::leaveTree()
 {
-    TreeEditScope::nodeDestroyed(q_ptr);
+    // Without an edit in progress no scope can hold the node.
+    if (Q_UNLIKELY(TreeThreadState::current().innermostScope))
+        TreeEditScope::nodeDestroyed(q_ptr);
     releaseEngineOwnership(q_ptr);
     if (parent) {
         const qsizetype row = rowInParent();
+        TreeModel *model = this->model();
         if (row < 0) {
             parent = nullptr;
-        } else if (model() && TreeEditScope::isAnnouncing(model())) {
+        } else if (model && TreeEditScope::isAnnouncing(model)) {
             unlinkSilently(row);
         } else {
-            if (model() && q_ptr->parent() == parent)
+            if (model && q_ptr->parent() == parent)
                 q_ptr->setParent(nullptr);
             get(parent)->takeOut(row, 1, Fate::Detach);
         }
