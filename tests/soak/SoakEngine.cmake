@@ -11,6 +11,7 @@ function(plmodels_add_soak_engine target)
         ${dir}/nodedirectory.h ${dir}/variantcompare.h ${dir}/derivedtreemodel.h
         ${dir}/referencetree.h ${dir}/referencetree.cpp
         ${dir}/forestcheck.h ${dir}/forestcheck.cpp
+        ${dir}/disposalrulewatch.h ${dir}/disposalrulewatch.cpp
         ${dir}/signalmirror.h ${dir}/signalmirror.cpp
         ${dir}/rolechangelog.h ${dir}/rolechangelog.cpp
         ${dir}/modelwatch.h ${dir}/modelwatch.cpp

@@ -326,7 +326,7 @@ QList<int> ReferenceTree::straysOf(int disposed) const
 
 // Before a disposal deletes a node, each stray gets an owner that
 // survives it: its tree parent once that parent survives, else the nearest
-// ancestor that does, else none.
+// ancestor that does, else none. Each round decides for all strays at once.
 void ReferenceTree::handOverStrays(int disposed)
 {
     QList<int> strays = straysOf(disposed);
@@ -337,7 +337,8 @@ void ReferenceTree::handOverStrays(int disposed)
             if (survives(m_nodes.at(stray).parent))
                 handed.append({stray, m_nodes.at(stray).parent});
         }
-        for (qsizetype i = 0; handed.isEmpty() && i < strays.size(); ++i) {
+        const qsizetype handedToParents = handed.size();
+        for (qsizetype i = 0; handedToParents == 0 && i < strays.size(); ++i) {
             for (int up = m_nodes.at(strays.at(i)).parent; up >= 0; up = m_nodes.at(up).parent) {
                 if (survives(up)) {
                     handed.append({strays.at(i), up});

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 
 #include "soakworld.h"
+#include "disposalrulewatch.h"
 #include "rolechangelog.h"
 #include "argumentpicker.h"
 #include "choicesource.h"
@@ -775,12 +776,34 @@ int SoakWorld::newNode(int owner, bool ownedByModel)
 void SoakWorld::opNewNode()
 {
     const quint32 kind = m_choices.below(100);
-    if (kind < 45) {
+    if (kind < 35) {
         newNode(-1, false);
-    } else if (kind < 85) {
+    } else if (kind < 70) {
         newNode(pickNode(), false);
-    } else {
+    } else if (kind < 80) {
         newNode(m_reference.rootOf(pickLiveModel()), true);
+    } else {
+        newDetachedTree();
+    }
+}
+
+// A detached tree of up to four nodes whose top a node in a model owns, the
+// others owned by the top or by any node: a removal of the owner, or of a
+// node that owns one of them, disposes of nodes that stand in the tree.
+void SoakWorld::newDetachedTree()
+{
+    const int model = pickLiveModel();
+    const int owner = model >= 0 ? pickNodeIn(model) : -1;
+    if (owner < 0 || m_reference.isRoot(owner))
+        return (void)newNode(pickNode(), false);
+    const int top = newNode(owner, false);
+    int parent = top;
+    const int size = int(m_choices.below(4));
+    for (int i = 0; i < size; ++i) {
+        const int node = newNode(m_choices.chance(50) ? top : pickNode(), false);
+        insertNode(parent, node, -1);
+        if (m_choices.chance(50))
+            parent = node;
     }
 }
 
@@ -1008,12 +1031,28 @@ bool SoakWorld::step()
     if (!m_failure.isEmpty())
         return false;
     const quint64 changes = m_reference.changes();
+    const DisposalRuleWatch disposalRule = watchDisposalRule();
     const int kind = chooseOp();
     m_tally.countOperation(kind, kind == 18 || m_reference.changes() != changes);
+    if (m_failure.isEmpty())
+        m_failure = disposalRule.verify();
     afterOperation();
     if (m_tally.operations() % 64 == 0)
         sampleTrees();
     return m_failure.isEmpty();
+}
+
+DisposalRuleWatch SoakWorld::watchDisposalRule() const
+{
+    QList<TreeNode *> disposed;
+    for (int id : m_reference.pendingDisposals())
+        disposed.append(real(id));
+    QList<TreeNode *> nodes;
+    if (!disposed.isEmpty()) {
+        for (int id : m_alive)
+            nodes.append(real(id));
+    }
+    return DisposalRuleWatch(disposed, nodes, *this);
 }
 
 void SoakWorld::afterOperation()

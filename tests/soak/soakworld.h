@@ -24,6 +24,7 @@ class TreeModel;
 class TreeNode;
 }
 class ChoiceSource;
+class DisposalRuleWatch;
 class ModelWatch;
 class SlotEditWatch;
 
@@ -109,6 +110,7 @@ private:
 
     void insertNode(int subject, int node, qsizetype index);
     int newNode(int owner, bool ownedByModel);
+    void newDetachedTree();
     int addModel();
     void deleteModel(int model);
     bool returnModel(int model);
@@ -147,6 +149,7 @@ private:
     QString describeForest() const;
     void log(const QString &operation);
     void expect(bool condition, const QString &problem);
+    DisposalRuleWatch watchDisposalRule() const;
     void afterOperation();
     void sampleTrees();
     qsizetype attachedRows() const;
