@@ -21,7 +21,9 @@ namespace Pl {
 class TreeNode;
 class EditableTreeModelPrivate;
 
-class PLMODELSEDITING_EXPORT EditableTreeModel : public TreeModel
+// The base is named in full: Qt 6.4's type registrar looks it up by that name
+// to give the QML type its prototype.
+class PLMODELSEDITING_EXPORT EditableTreeModel : public Pl::TreeModel
 {
     Q_OBJECT
     QML_ELEMENT
