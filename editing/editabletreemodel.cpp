@@ -308,7 +308,7 @@ bool EditableTreeModelPrivate::isPendingSourceRemoval(TreeNode *parent, int row,
 
 /*!
     \qmltype EditableTreeModel
-    \nativetype Pl::EditableTreeModel
+    \instantiates Pl::EditableTreeModel
     \inqmlmodule Pelorin.Models.Editing
     \brief A TreeModel that views edit, drag and drop, with columns.
 
