@@ -1,0 +1,522 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
+// EditableTreeModel under the generic code that edits models: QTreeView's
+// editors and drag and drop, QSortFilterProxyModel, the row API at top
+// level, and columns; every model under QAbstractItemModelTester.
+
+#include "modelsignalrecorder.h"
+#include "treebuilder.h"
+
+#include <editabletreemodel.h>
+#include <treenode.h>
+
+#include <QtTest/qabstractitemmodeltester.h>
+#include <QtCore/qjsondocument.h>
+#include <QtCore/qmimedata.h>
+#include <QtCore/qpointer.h>
+#include <QtCore/qrandom.h>
+#include <QtCore/qsortfilterproxymodel.h>
+#include <QtTest/qsignalspy.h>
+#include <QtTest/qtest.h>
+#include <QtWidgets/qapplication.h>
+#include <QtWidgets/qheaderview.h>
+#include <QtWidgets/qlineedit.h>
+#include <QtWidgets/qtreeview.h>
+
+#include <memory>
+
+using Pl::EditableTreeModel;
+using Pl::TreeNode;
+
+namespace {
+
+// The value of a data column, where QFETCH's declaration cannot stand.
+#define QFETCH_VALUE(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
+
+// A model with a tree, its tester, its recorder, and its nodes by name.
+struct Fixture
+{
+    explicit Fixture(const char *description)
+        : nodes(TreeBuilder::build(model.rootNode(), QString::fromLatin1(description)))
+    {
+    }
+    TreeNode *node(const char *name) const { return nodes.value(QString::fromLatin1(name)); }
+    QModelIndex index(const char *name, int column = 0) const
+    {
+        return model.sibling(node(name)->modelIndex().row(), column, node(name)->modelIndex());
+    }
+    QString tree() const { return TreeBuilder::describe(&model); }
+
+    EditableTreeModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QHash<QString, TreeNode *> nodes;
+    ModelSignalRecorder recorder{&model};
+};
+
+// A view of the model, shown, with every row expanded.
+std::unique_ptr<QTreeView> shownView(QAbstractItemModel *model)
+{
+    auto view = std::make_unique<QTreeView>();
+    view->setModel(model);
+    view->resize(400, 400);
+    view->expandAll();
+    view->setDragDropMode(QAbstractItemView::DragDrop);
+    view->viewport()->setAcceptDrops(true);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        return nullptr;
+    return view;
+}
+
+enum class Where { Above, On };
+
+QPoint pointOn(QTreeView &view, const QModelIndex &index, Where where)
+{
+    const QRect rect = view.visualRect(index);
+    Q_UNUSED(view)
+    return where == Where::Above ? QPoint(rect.center().x(), rect.top() + 1) : rect.center();
+}
+
+/*
+    A drag from one view to another (or the same), as QAbstractItemView
+    performs it: the source view's selection becomes the dragged rows and
+    their mimeData(); the target view answers a drag entering and moving
+    over it (where the model's canDropMimeData() decides) and handles the
+    drop through its own event handlers; and when the drop was accepted as a
+    move, the source view removes its selected rows, as
+    QAbstractItemView::startDrag() does after QDrag::exec().
+*/
+struct DragResult
+{
+    bool accepted = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+DragResult dragAndDrop(QTreeView &source, const QModelIndexList &rows, QTreeView &target,
+                       const QPoint &at, Qt::DropAction action)
+{
+    source.selectionModel()->clearSelection();
+    for (const QModelIndex &row : rows)
+        source.selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::unique_ptr<QMimeData> data(source.model()->mimeData(source.selectionModel()->selectedIndexes()));
+    if (!data)
+        return {};
+    QDragEnterEvent enter(at, action, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target.viewport(), &enter);
+    QDragMoveEvent move(at, action, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target.viewport(), &move);
+    DragResult result;
+    if (!move.isAccepted())
+        return result;
+    QDropEvent drop(QPointF(at), action, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target.viewport(), &drop);
+    result.accepted = drop.isAccepted();
+    result.action = drop.dropAction();
+    if (result.accepted && result.action == Qt::MoveAction) {
+        const QItemSelection selection = source.selectionModel()->selection();
+        for (const QItemSelectionRange &range : selection) {
+            if (range.left() == 0 && range.right() == source.model()->columnCount(range.parent()) - 1)
+                source.model()->removeRows(range.top(), range.height(), range.parent());
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+class tst_EditableTreeModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void flags_data();
+    void flags();
+    void renameByEditTrigger();
+    void topLevelRows_data();
+    void topLevelRows();
+    void proxyEditsTopLevelRows();
+    void topLevelRowsAgainstReference();
+    void columns();
+    void columnsInView();
+    void internalMoveAndBack();
+    void moveOfSeveralBlocks();
+    void dragBetweenModels();
+    void copyDropThroughJson();
+    void dropFromAnotherProgram();
+    void refusedDropUnderDescendant();
+};
+
+void tst_EditableTreeModel::flags_data()
+{
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<QByteArrayList>("editableRoles");
+    QTest::addColumn<bool>("nameEditable");
+    QTest::addColumn<bool>("sizeEditable");
+
+    QTest::newRow("every column") << true << QByteArrayList() << true << true;
+    QTest::newRow("named roles") << true << QByteArrayList{"size"} << false << true;
+    QTest::newRow("not editable") << false << QByteArrayList{"size"} << false << false;
+}
+
+void tst_EditableTreeModel::flags()
+{
+    QFETCH(bool, editable);
+    QFETCH(QByteArrayList, editableRoles);
+    Fixture f("A(A1) B");
+    f.model.setRoles({"size"});
+    f.model.setColumns({QStringLiteral("display"), QStringLiteral("size")});
+    f.model.setEditable(editable);
+    f.model.setEditableRoles(editableRoles);
+
+    QCOMPARE(bool(f.model.flags(f.index("A1", 0)) & Qt::ItemIsEditable), QFETCH_VALUE(bool, nameEditable));
+    QCOMPARE(bool(f.model.flags(f.index("A1", 1)) & Qt::ItemIsEditable), QFETCH_VALUE(bool, sizeEditable));
+    QVERIFY(f.model.flags(f.index("A")) & Qt::ItemIsDragEnabled);
+    QVERIFY(f.model.flags(QModelIndex()) & Qt::ItemIsDropEnabled);
+    f.model.setDragDropEnabled(false);
+    QVERIFY(!(f.model.flags(f.index("A")) & (Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled)));
+}
+
+// The user selects A1, presses F2, types and presses Enter.
+void tst_EditableTreeModel::renameByEditTrigger()
+{
+    Fixture f("A(A1) B");
+    auto view = shownView(&f.model);
+    QVERIFY(view);
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    view->setCurrentIndex(f.index("A1"));
+    QTest::keyClick(view.get(), Qt::Key_F2);
+    auto *editor = view->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("A1"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Renamed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    // The delegate commits through a queued call.
+    QTRY_COMPARE(f.node("A1")->displayData(), QVariant(QStringLiteral("Renamed")));
+    QCOMPARE(f.tree(), QStringLiteral("A(Renamed) B"));
+    QCOMPARE(f.recorder.takeEntries(), QStringList{QStringLiteral("data Renamed [0]")});
+}
+
+void tst_EditableTreeModel::topLevelRows_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QStringList>("notifications");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("insert") << "insert 1 2" << true << "A(A1) ? ? B C"
+                            << QStringList{"insert root 1..2"} << "";
+    QTest::newRow("insert past the end") << "insert 9 1" << true << "A(A1) B C ?"
+                                         << QStringList{"insert root 3..3"} << "";
+    QTest::newRow("insert nothing") << "insert 0 0" << false << "A(A1) B C" << QStringList() << "";
+    QTest::newRow("remove") << "remove 0 2" << true << "C" << QStringList{"remove root 0..1"} << "";
+    QTest::newRow("remove past the end") << "remove 2 2" << false << "A(A1) B C" << QStringList()
+                                         << "cannot remove";
+    QTest::newRow("remove before the start") << "remove -1 1" << false << "A(A1) B C" << QStringList()
+                                             << "cannot remove";
+    QTest::newRow("move up") << "move root 2 1 root 0" << true << "C A(A1) B"
+                             << QStringList{"move root 2..2 -> root 0"} << "";
+    QTest::newRow("move down") << "move root 0 1 root 3" << true << "B C A(A1)"
+                               << QStringList{"move root 0..0 -> root 3"} << "";
+    QTest::newRow("move in") << "move root 1 2 A 0" << true << "A(B C A1)"
+                             << QStringList{"move root 1..2 -> A 0"} << "";
+    QTest::newRow("move out") << "move A 0 1 root 1" << true << "A A1 B C"
+                              << QStringList{"move A 0..0 -> root 1"} << "";
+    QTest::newRow("move under itself") << "move root 0 1 A 0" << false << "A(A1) B C" << QStringList()
+                                       << "below themselves";
+}
+
+void tst_EditableTreeModel::topLevelRows()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, warning);
+    Fixture f("A(A1) B C");
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    const QStringList words = edit.split(QLatin1Char(' '));
+    const auto parent = [&f](const QString &name) {
+        return name == QLatin1String("root") ? QModelIndex() : f.index(name.toLatin1().constData());
+    };
+    bool result = false;
+    if (words.at(0) == QLatin1String("insert"))
+        result = f.model.insertRows(words.at(1).toInt(), words.at(2).toInt());
+    else if (words.at(0) == QLatin1String("remove"))
+        result = f.model.removeRows(words.at(1).toInt(), words.at(2).toInt());
+    else
+        result = f.model.moveRows(parent(words.at(1)), words.at(2).toInt(), words.at(3).toInt(),
+                                  parent(words.at(4)), words.at(5).toInt());
+    QCOMPARE(result, QFETCH_VALUE(bool, result));
+    QCOMPARE(f.tree(), QFETCH_VALUE(QString, tree));
+    QCOMPARE(f.recorder.takeEntries(), QFETCH_VALUE(QStringList, notifications));
+}
+
+// A proxy passes the edits of a view or an undo framework on as they come:
+// at top level with the invalid index.
+void tst_EditableTreeModel::proxyEditsTopLevelRows()
+{
+    Fixture f("B A C");
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&f.model);
+    proxy.sort(0);
+    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    // Row 0 of the proxy is A, at source row 1: the new row goes before it,
+    // and sorts last while it has no name.
+    QVERIFY(proxy.insertRows(0, 1));
+    QCOMPARE(f.tree(), QStringLiteral("B ? A C"));
+    QVERIFY(proxy.setData(proxy.index(3, 0), QStringLiteral("D")));
+    QCOMPARE(f.tree(), QStringLiteral("B D A C"));
+    QCOMPARE(TreeBuilder::describe(&proxy), QStringLiteral("A B C D"));
+    QVERIFY(proxy.removeRows(1, 2));
+    QCOMPARE(f.tree(), QStringLiteral("D A"));
+    QCOMPARE(TreeBuilder::describe(&proxy), QStringLiteral("A D"));
+}
+
+// Random row operations through the row API, at top level and under the
+// top-level row K (never removed), compared with reference lists after each.
+void tst_EditableTreeModel::topLevelRowsAgainstReference()
+{
+    Fixture f("K");
+    TreeNode *keeper = f.node("K");
+    QStringList top{QStringLiteral("K")};
+    QStringList below;
+    QRandomGenerator random(23);
+    int made = 0;
+    const auto namesUnder = [&f](const QModelIndex &parent) {
+        QStringList names;
+        for (int row = 0; row < f.model.rowCount(parent); ++row)
+            names.append(f.model.index(row, 0, parent).data().toString());
+        return names;
+    };
+    for (int step = 0; step < 500; ++step) {
+        const bool atTop = random.bounded(2) == 0;
+        const QModelIndex parent = atTop ? QModelIndex() : keeper->modelIndex();
+        QStringList &rows = atTop ? top : below;
+        const int size = int(rows.size());
+        const int kind = random.bounded(3);
+        if (kind == 0 || size == 0) {
+            const int row = random.bounded(size + 1);
+            const QString name = QStringLiteral("n%1").arg(made++);
+            QVERIFY(f.model.insertRows(row, 1, parent));
+            QVERIFY(f.model.setData(f.model.index(row, 0, parent), name));
+            rows.insert(row, name);
+        } else if (kind == 1) {
+            const int row = random.bounded(size);
+            if (rows.at(row) != QLatin1String("K")) {
+                QVERIFY(f.model.removeRows(row, 1, parent));
+                rows.removeAt(row);
+            }
+        } else {
+            const int from = random.bounded(size);
+            const int to = random.bounded(size + 1);
+            if (to != from && to != from + 1) {
+                QVERIFY(f.model.moveRows(parent, from, 1, parent, to));
+                rows.move(from, to > from ? to - 1 : to);
+            }
+        }
+        QCOMPARE(namesUnder(QModelIndex()), top);
+        QCOMPARE(namesUnder(keeper->modelIndex()), below);
+    }
+}
+
+void tst_EditableTreeModel::columns()
+{
+    Fixture f("A(A1) B");
+    f.model.setRoles({"size"});
+    f.node("A1")->setData(12, Qt::UserRole + 1);
+    f.model.setColumns({QStringLiteral("display"),
+                        QVariantMap{{QStringLiteral("role"), QStringLiteral("size")},
+                                    {QStringLiteral("title"), QStringLiteral("Size")}}});
+    f.recorder.takeEntries();
+
+    QCOMPARE(f.model.columnCount(), 2);
+    QCOMPARE(f.model.headerData(0, Qt::Horizontal), QVariant(QStringLiteral("display")));
+    QCOMPARE(f.model.headerData(1, Qt::Horizontal), QVariant(QStringLiteral("Size")));
+    const QModelIndex size = f.index("A1", 1);
+    QCOMPARE(size.data(), QVariant(12));
+    QCOMPARE(size.data(Qt::EditRole), QVariant(12));
+    QCOMPARE(size.parent(), f.index("A"));
+    QCOMPARE(size.siblingAtColumn(0).data(), QVariant(QStringLiteral("A1")));
+    QCOMPARE(f.model.node(size), f.node("A1"));
+    QCOMPARE(f.model.rowCount(f.index("A", 1)), 0);
+    QVERIFY(!f.model.index(0, 0, f.index("A", 1)).isValid());
+
+    // A cell's edit stores its column's role; the node's own change reaches
+    // the cell that shows it.
+    QSignalSpy changes(&f.model, &QAbstractItemModel::dataChanged);
+    QVERIFY(f.model.setData(size, 13));
+    QCOMPARE(f.node("A1")->data(Qt::UserRole + 1), QVariant(13));
+    QCOMPARE(f.node("A1")->displayData(), QVariant(QStringLiteral("A1")));
+    bool sizeCellTold = false;
+    for (const QList<QVariant> &change : std::as_const(changes)) {
+        const auto cell = change.at(0).value<QModelIndex>();
+        if (cell == size && change.at(2).value<QList<int>>().contains(Qt::DisplayRole))
+            sizeCellTold = true;
+    }
+    QVERIFY(sizeCellTold);
+
+    const QVariantList before = f.model.columns();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("names no role")));
+    f.model.setColumns({QString()});
+    QCOMPARE(f.model.columns(), before);
+}
+
+void tst_EditableTreeModel::columnsInView()
+{
+    Fixture f("A(A1 A2) B");
+    f.model.setRoles({"size"});
+    f.model.setColumns({QStringLiteral("display"), QStringLiteral("size")});
+    f.node("A1")->setData(QStringLiteral("4 kB"), Qt::UserRole + 1);
+    f.node("B")->setData(QStringLiteral("1 MB"), Qt::UserRole + 1);
+    auto view = shownView(&f.model);
+    QVERIFY(view);
+    QCOMPARE(view->header()->count(), 2);
+    QStringList cells;
+    for (QModelIndex row = f.model.index(0, 0); row.isValid(); row = view->indexBelow(row))
+        cells.append(row.data().toString() + QLatin1Char('|') + row.siblingAtColumn(1).data().toString());
+    QCOMPARE(cells, (QStringList{"A|", "A1|4 kB", "A2|", "B|1 MB"}));
+    // The view's second column reads the very cell the model gives.
+    QCOMPARE(view->indexAt(view->visualRect(f.index("A1", 1)).center()), f.index("A1", 1));
+}
+
+// A top-level row dropped onto another and dragged back out, in one view:
+// the very node moves each time, with one move notification and no removal.
+void tst_EditableTreeModel::internalMoveAndBack()
+{
+    Fixture f("A(A1) B C");
+    auto view = shownView(&f.model);
+    QVERIFY(view);
+    QPersistentModelIndex persistentB = f.index("B");
+    TreeNode *b = f.node("B");
+
+    DragResult result = dragAndDrop(*view, {f.index("B")}, *view,
+                                    pointOn(*view, f.index("A"), Where::On), Qt::MoveAction);
+    QVERIFY(result.accepted);
+    QCOMPARE(f.tree(), QStringLiteral("A(A1 B) C"));
+    QCOMPARE(f.recorder.takeEntries(), QStringList{QStringLiteral("move root 1..1 -> A 1")});
+    QCOMPARE(f.model.node(persistentB), b);
+    QCOMPARE(b->parentNode(), f.node("A"));
+
+    view->expandAll();
+    result = dragAndDrop(*view, {f.index("B")}, *view,
+                         pointOn(*view, f.index("C"), Where::Above), Qt::MoveAction);
+    QVERIFY(result.accepted);
+    QCOMPARE(f.tree(), QStringLiteral("A(A1) B C"));
+    QCOMPARE(f.recorder.takeEntries(), QStringList{QStringLiteral("move A 1..1 -> root 1")});
+    QCOMPARE(f.model.node(persistentB), b);
+
+    // The next removal is a real one again.
+    QVERIFY(f.model.removeRows(1, 1));
+    QCOMPARE(f.tree(), QStringLiteral("A(A1) C"));
+}
+
+void tst_EditableTreeModel::moveOfSeveralBlocks()
+{
+    Fixture f("A B C D(D1) E");
+    auto view = shownView(&f.model);
+    QVERIFY(view);
+    const DragResult result = dragAndDrop(*view, {f.index("E"), f.index("A"), f.index("B"), f.index("D1")},
+                                          *view, pointOn(*view, f.index("D"), Where::On),
+                                          Qt::MoveAction);
+    QVERIFY(result.accepted);
+    QCOMPARE(f.tree(), QStringLiteral("C D(A B D1 E)"));
+    QCOMPARE(f.recorder.takeEntries(),
+             (QStringList{"move root 0..1 -> D 1", "move D 0..0 -> D 3", "move root 2..2 -> D 3"}));
+}
+
+// The source view is in single selection, QTreeView's default: when the
+// drop takes A out of its model, the view selects B in its place, and its
+// removal of the selection must not take B.
+void tst_EditableTreeModel::dragBetweenModels()
+{
+    Fixture from("A(A1) B");
+    Fixture to("X Y");
+    auto source = shownView(&from.model);
+    auto target = shownView(&to.model);
+    QVERIFY(source && target);
+    TreeNode *a = from.node("A");
+
+    const DragResult result = dragAndDrop(*source, {from.index("A")}, *target,
+                                          pointOn(*target, to.index("Y"), Where::Above),
+                                          Qt::MoveAction);
+    QVERIFY(result.accepted);
+    QCOMPARE(from.tree(), QStringLiteral("B"));
+    QCOMPARE(to.tree(), QStringLiteral("X A(A1) Y"));
+    QCOMPARE(to.model.node(to.model.index(1, 0)), a);
+    QCOMPARE(a->model(), &to.model);
+    QCOMPARE(from.recorder.takeEntries(), QStringList{QStringLiteral("remove root 0..0")});
+    QCOMPARE(to.recorder.takeEntries(), QStringList{QStringLiteral("insert root 1..1")});
+}
+
+void tst_EditableTreeModel::copyDropThroughJson()
+{
+    Fixture f("A(A1) B");
+    f.model.setRoles({"size"});
+    f.node("A1")->setData(7, Qt::UserRole + 1);
+    f.recorder.takeEntries();
+    auto view = shownView(&f.model);
+    QVERIFY(view);
+    const DragResult result = dragAndDrop(*view, {f.index("A")}, *view,
+                                          pointOn(*view, f.index("B"), Where::On),
+                                          Qt::CopyAction);
+    QVERIFY(result.accepted);
+    QCOMPARE(f.tree(), QStringLiteral("A(A1) B(A(A1))"));
+    QCOMPARE(f.recorder.takeEntries(), QStringList{QStringLiteral("insert B 0..0")});
+    TreeNode *copy = f.node("B")->childNode(0);
+    QVERIFY(copy != f.node("A"));
+    QCOMPARE(copy->childNode(0)->data(Qt::UserRole + 1).toInt(), 7);
+}
+
+// Data from another program: only the JSON text.
+void tst_EditableTreeModel::dropFromAnotherProgram()
+{
+    Fixture f("A");
+    QMimeData data;
+    data.setData(QStringLiteral("application/json"),
+                 R"({"nodes": [{"values": {"display": "P"}, "children": [{"values": {"display": "Q"}}]}]})");
+    QVERIFY(f.model.canDropMimeData(&data, Qt::MoveAction, -1, 0, QModelIndex()));
+    QVERIFY(f.model.dropMimeData(&data, Qt::MoveAction, 0, 0, QModelIndex()));
+    QCOMPARE(f.tree(), QStringLiteral("P(Q) A"));
+
+    QMimeData text;
+    text.setText(QStringLiteral("P"));
+    QVERIFY(!f.model.canDropMimeData(&text, Qt::CopyAction, -1, 0, QModelIndex()));
+    QMimeData broken;
+    broken.setData(QStringLiteral("application/json"), "{");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no tree")));
+    QVERIFY(!f.model.dropMimeData(&broken, Qt::CopyAction, 0, 0, QModelIndex()));
+    QCOMPARE(f.tree(), QStringLiteral("P(Q) A"));
+
+    // What another program reads: the format's document.
+    std::unique_ptr<QMimeData> dragged(f.model.mimeData({f.model.index(0, 0)}));
+    const QJsonDocument document = QJsonDocument::fromJson(dragged->data(QStringLiteral("application/json")));
+    QCOMPARE(document[QLatin1String("nodes")][0][QLatin1String("children")][0][QLatin1String("values")]
+                     [QLatin1String("display")].toString(),
+             QStringLiteral("Q"));
+}
+
+void tst_EditableTreeModel::refusedDropUnderDescendant()
+{
+    Fixture f("A(A1(A11)) B");
+    auto view = shownView(&f.model);
+    QVERIFY(view);
+    std::unique_ptr<QMimeData> data(f.model.mimeData({f.index("A")}));
+    QVERIFY(!f.model.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, f.index("A11")));
+    QVERIFY(!f.model.canDropMimeData(data.get(), Qt::MoveAction, 0, 0, f.index("A")));
+    QVERIFY(f.model.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, f.index("B")));
+    QVERIFY(f.model.canDropMimeData(data.get(), Qt::CopyAction, -1, 0, f.index("A11")));
+
+    const DragResult result = dragAndDrop(*view, {f.index("A")}, *view,
+                                          pointOn(*view, f.index("A11"), Where::On),
+                                          Qt::MoveAction);
+    QVERIFY(!result.accepted);
+    QVERIFY(!f.model.dropMimeData(data.get(), Qt::MoveAction, -1, 0, f.index("A1")));
+    QCOMPARE(f.tree(), QStringLiteral("A(A1(A11)) B"));
+    QCOMPARE(f.recorder.takeEntries(), QStringList());
+}
+
+QTEST_MAIN(tst_EditableTreeModel)
+#include "tst_editabletreemodel.moc"

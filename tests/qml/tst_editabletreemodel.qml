@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
+import QtQuick
+import QtTest
+import Pelorin.Models
+import Pelorin.Models.Editing
+import PLModelsTestSupport
+
+// EditableTreeModel declared in QML: nodes of the app's own type through
+// the row API, two columns in Qt Quick's TreeView, and an edit through the
+// view's edit delegate (TableView.edit(), Qt 6.5 and later).
+TestCase {
+    id: testCase
+    name: "EditableTreeModel"
+    width: 400
+    height: 400
+    when: windowShown
+
+    Component {
+        id: sceneComponent
+
+        TreeView {
+            id: view
+
+            readonly property EditableTreeModel treeModel: EditableTreeModel {
+                id: treeModel
+                roles: ["size"]
+                columns: ["display", { role: "size", title: "Size" }]
+                nodeComponent: Component {
+                    TreeNode {
+                        property int size: 7
+                    }
+                }
+                TreeNode {
+                    id: nodeA
+                    display: "A"
+                    property int size: 3
+                    TreeNode {
+                        display: "A1"
+                        property int size: 1
+                    }
+                }
+                TreeNode {
+                    id: nodeB
+                    display: "B"
+                    property string size: "2 kB"
+                }
+            }
+            readonly property ModelWatch watch: ModelWatch {
+                model: treeModel
+            }
+            readonly property TreeNode a: nodeA
+            readonly property TreeNode b: nodeB
+
+            anchors.fill: parent
+            model: treeModel
+            delegate: Text {
+                required property var display
+                text: display === undefined ? "" : String(display)
+            }
+        }
+    }
+
+    function makeScene() {
+        const scene = createTemporaryObject(sceneComponent, testCase)
+        verify(scene)
+        scene.watch.takeSignals()
+        return scene
+    }
+
+    function cells(view) {
+        waitForItemPolished(view)
+        const rows = []
+        for (let row = 0; row < view.rows; ++row) {
+            const cellsOfRow = []
+            for (let column = 0; column < view.columns; ++column) {
+                const item = view.itemAtCell(Qt.point(column, row))
+                verify(item, "no delegate for cell " + column + ", " + row)
+                cellsOfRow.push(item.text)
+            }
+            rows.push(cellsOfRow.join("|"))
+        }
+        return rows
+    }
+
+    function test_twoColumns() {
+        const view = makeScene()
+        compare(view.columns, 2)
+        compare(cells(view), ["A|3", "B|2 kB"])
+        view.expand(0)
+        compare(cells(view), ["A|3", "A1|1", "B|2 kB"])
+        compare(view.treeModel.headerData(1, Qt.Horizontal), "Size")
+
+        view.b.size = "3 kB"
+        compare(cells(view), ["A|3", "A1|1", "B|3 kB"])
+    }
+
+    function test_rowApiMakesNodesOfTheComponent() {
+        const view = makeScene()
+        const model = view.treeModel
+        verify(model.insertRows(1, 1))
+        compare(view.watch.takeSignals(), ["insert root 1..1"])
+        const made = TreeEditing.nodeAt(model.index(1, 0))
+        compare(made.size, 7)
+        compare(TreeEditing.depth(made), 0)
+        compare(cells(view), ["A|3", "|7", "B|2 kB"])
+
+        verify(model.moveRows(model.index(-1, -1), 2, 1, model.index(-1, -1), 0))
+        compare(cells(view), ["B|2 kB", "A|3", "|7"])
+        verify(model.removeRows(1, 2))
+        compare(cells(view), ["B|2 kB"])
+    }
+
+    function test_editDelegateCommits() {
+        if (!QtVersion.atLeast(6, 5))
+            skip("TableView.edit() and editDelegate are Qt 6.5 and later")
+        const view = createTemporaryQmlObject(`
+            import QtQuick
+            import QtQuick.Controls
+            import Pelorin.Models
+            import Pelorin.Models.Editing
+            TreeView {
+                anchors.fill: parent
+                model: EditableTreeModel {
+                    TreeNode { display: "A" }
+                    TreeNode { display: "B" }
+                }
+                delegate: TreeViewDelegate {
+                    TableView.editDelegate: TextField {
+                        objectName: "editor"
+                        text: display
+                        TableView.onCommit: display = text
+                    }
+                }
+            }`, testCase)
+        verify(view)
+        waitForItemPolished(view)
+        const index = view.index(1, 0)
+        view.edit(index)
+        const editor = findChild(view, "editor")
+        verify(editor)
+        tryVerify(() => editor.activeFocus)
+        editor.selectAll()
+        keyClick(Qt.Key_R)
+        keyClick(Qt.Key_Return)
+        tryCompare(TreeEditing.nodeAt(index), "display", "r")
+    }
+}
