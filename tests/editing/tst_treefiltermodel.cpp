@@ -15,6 +15,7 @@
 
 #include <QtCore/qpointer.h>
 #include <QtCore/qrandom.h>
+#include <QtCore/qsortfilterproxymodel.h>
 #include <QtGui/qstandarditemmodel.h>
 #include <QtTest/qabstractitemmodeltester.h>
 #include <QtTest/qsignalspy.h>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void movesBetweenVisibilities();
     void newFilterKeepsRowsThatStay();
     void cppOverride();
+    void qsortFilterProxyModelAfterMoves();
     void standardItemModel();
     void randomEdits_data();
     void randomEdits();
@@ -232,6 +234,61 @@ void tst_TreeFilterModel::newFilterKeepsRowsThatStay()
                                                   QStringLiteral("insert root 1..1")}));
     QCOMPARE(resets.size(), 0);
     QCOMPARE(ab2.data().toString(), QStringLiteral("ab2"));
+}
+
+// The names a proxy shows, without match marks, for a proxy that has none.
+static QString describeNames(const QAbstractItemModel &proxy, const QModelIndex &parent = {})
+{
+    return describeFilter(proxy, parent).remove(QLatin1Char('*'));
+}
+
+// The same steps behind Qt's proxy with recursive filtering. Its rows come
+// out right; what a view hears of a move does not.
+void tst_TreeFilterModel::qsortFilterProxyModelAfterMoves()
+{
+    TreeModel model;
+    auto nodes = TreeBuilder::build(model.rootNode(), QStringLiteral("A(A1 A2) B(B1 B2(B2a))"));
+    QSortFilterProxyModel qt;
+    qt.setRecursiveFilteringEnabled(true);
+    qt.setFilterFixedString(QStringLiteral("needle"));
+    qt.setSourceModel(&model);
+    TreeFilterModel ours;
+    QAbstractItemModelTester tester(&ours, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ours.setFilterText(QStringLiteral("needle"));
+    ours.setSourceModel(&model);
+    const auto bothRight = [&] {
+        const QString expected = expectedFilter(model, QStringLiteral("needle")).remove(QLatin1Char('*'));
+        return describeNames(ours) == expected && describeNames(qt) == expected;
+    };
+    nodes[QStringLiteral("B1")]->setDisplayData(QStringLiteral("needle"));
+    QVERIFY(bothRight());
+    nodes[QStringLiteral("B1")]->setDisplayData(QStringLiteral("B1"));
+    QVERIFY(bothRight());
+    for (const char *name : {"needle 2", "needle 3", "needle 5"}) {
+        auto *added = new TreeNode(model.rootNode());
+        added->setDisplayData(QString::fromLatin1(name));
+        nodes[QStringLiteral("A")]->insertNode(added, 0);
+    }
+    QVERIFY(bothRight());
+    QVERIFY(nodes[QStringLiteral("A")]->moveNodes(0, 1, nodes[QStringLiteral("B2a")], 0));
+    QVERIFY(bothRight());
+
+    ModelSignalRecorder ourSignals(&ours);
+    ModelSignalRecorder qtSignals(&qt);
+    auto *fourth = new TreeNode(model.rootNode());
+    fourth->setDisplayData(QStringLiteral("needle 4"));
+    nodes[QStringLiteral("B")]->insertNode(fourth, 0);
+    ourSignals.takeEntries();
+    qtSignals.takeEntries();
+    QVERIFY(nodes[QStringLiteral("A")]->moveNodes(0, 1, nodes[QStringLiteral("B")], 0));
+    QVERIFY(bothRight());
+    QCOMPARE(ourSignals.takeEntries(), QStringList{QStringLiteral("move A 0..0 -> B 0")});
+    QEXPECT_FAIL("", "QSortFilterProxyModel passes a source move on as a layout change, so a view "
+                     "lays out all its rows again and forgets what a move keeps", Continue);
+    QCOMPARE(qtSignals.takeEntries(), QStringList{QStringLiteral("move A 0..0 -> B 0")});
+
+    nodes[QStringLiteral("B")]->removeNodes(0, 1);
+    QVERIFY(bothRight());
 }
 
 class EvenRowsOnly : public TreeFilterModel
