@@ -155,7 +155,10 @@ void BenchmarkRunner::printNotes(const QList<Result> &results)
             m_out << '\n';
         first = false;
         m_out << "- " << result.workload->name << " " << result.workload->size << ": TreeModel "
-              << result.treeNote << "; QStandardItemModel " << result.standardNote << "\n";
+              << result.treeNote;
+        if (!result.workload->treeOnly)
+            m_out << "; QStandardItemModel " << result.standardNote;
+        m_out << "\n";
     }
     m_out.flush();
 }

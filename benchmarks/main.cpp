@@ -3,6 +3,7 @@
 
 #include "benchmarkrunner.h"
 #include "indexhashprobe.h"
+#include "jsonworkloads.h"
 #include "memoryreport.h"
 #include "qmltreedocument.h"
 #include "sizes.h"
@@ -49,7 +50,7 @@ int main(int argc, char *argv[])
 
     const Sizes sizes = Sizes().scaled(parser.value(scale).toDouble());
     if (parser.isSet(memory)) {
-        MemoryReport().run(buildShapes(sizes), qmlTreeDocument(sizes), sizes.qmlTasks);
+        MemoryReport().run(buildShapes(sizes), qmlTreeDocument(sizes), sizes.qmlTasks, jsonMemoryRows(sizes));
         return 0;
     }
 
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     }
 
     QList<Workload> workloads = workloadSuite(sizes);
+    workloads.append(jsonWorkloads(sizes));
     if (parser.isSet(only)) {
         const QString text = parser.value(only);
         workloads.removeIf([&text](const Workload &workload) {

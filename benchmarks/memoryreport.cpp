@@ -6,6 +6,7 @@
 #include "rolepropertyworkloads.h"
 
 #include <treemodel.h>
+#include <treenode.h>
 
 #include <QtQml/qqmlcomponent.h>
 #include <QtQml/qqmlengine.h>
@@ -21,7 +22,7 @@ MemoryReport::MemoryReport()
 }
 
 void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &document,
-                       int qmlTasks)
+                       int qmlTasks, const QList<ExtraRow> &extraRows)
 {
     using Kind = Contender::Kind;
     using BuildStyle = Contender::BuildStyle;
@@ -59,6 +60,7 @@ void MemoryReport::run(const QList<TreeShape> &shapes, const QmlTreeDocument &do
                                    : QStringLiteral("QML nodes, the same two roles stored"),
                     qmlTasks, inChild([&] { return measureQmlTasks(qmlTasks, withProperties); }));
     }
+    printExtraRows(extraRows);
     m_out << "\nPairs read TreeModel / QStandardItemModel. Bytes count each block's usable size "
              "and its chunk header. The QML engine keeps its JavaScript wrappers in memory of its "
              "own, which only the resident set shows.\n";
@@ -108,6 +110,7 @@ MemoryReport::Figures MemoryReport::counting(Task task)
     figures.blocksPerNode = (after.liveBlocks - before.liveBlocks) / nodes;
     figures.allocationsPerNode = (after.allocations - before.allocations) / nodes;
     figures.peakGrowthMiB = (HeapCounter::peakResidentBytes() - resident) / (1024.0 * 1024.0);
+    figures.residentPerNode = (HeapCounter::residentBytes() - resident) / nodes;
     return figures;
 }
 
@@ -138,6 +141,26 @@ MemoryReport::Figures MemoryReport::measureQmlTasks(int count, bool withProperti
         model = makeQmlTaskTree(engine, count, withProperties);
         return count;
     });
+}
+
+// Rows that the program adds, each measured in a child process of its own.
+void MemoryReport::printExtraRows(const QList<ExtraRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    m_out << "\n| tree | nodes | heap bytes/node kept | resident bytes/node kept | peak RSS growth |\n"
+          << "|---|--:|--:|--:|--:|\n";
+    for (const ExtraRow &row : rows) {
+        const Figures figures = inChild([&row] {
+            row.prepare();
+            return counting(row.build);
+        });
+        m_out << "| " << row.name << " | " << countText(row.nodes) << " | "
+              << QString::number(figures.bytesPerNode, 'f', 0) << " | "
+              << QString::number(figures.residentPerNode, 'f', 0) << " | "
+              << QString::number(figures.peakGrowthMiB, 'f', 1) << " MiB |\n";
+        m_out.flush();
+    }
 }
 
 void MemoryReport::printQmlRow(const QString &name, qsizetype nodes, const Figures &figures)

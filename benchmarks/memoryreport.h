@@ -7,8 +7,11 @@
 #include "contender.h"
 #include "qmltreedocument.h"
 #include "workload.h"
+#include "workloadsuite.h"
 
 #include <QtCore/qtextstream.h>
+
+#include <functional>
 
 // Heap bytes and blocks per node that each model keeps after a build, the
 // allocations the build made, and the growth of the resident set. Each build
@@ -19,7 +22,18 @@ class MemoryReport
 public:
     MemoryReport();
 
-    void run(const QList<TreeShape> &shapes, const QmlTreeDocument &document, int qmlTasks);
+    // A tree that the program measures besides: prepare() runs uncounted,
+    // build() makes the tree and answers its number of nodes.
+    struct ExtraRow
+    {
+        QString name;
+        qsizetype nodes = 0;
+        std::function<void()> prepare;
+        std::function<qsizetype()> build;
+    };
+
+    void run(const QList<TreeShape> &shapes, const QmlTreeDocument &document, int qmlTasks,
+             const QList<ExtraRow> &extraRows = {});
 
 private:
     struct Figures
@@ -28,6 +42,7 @@ private:
         double blocksPerNode = 0;
         double allocationsPerNode = 0;
         double peakGrowthMiB = 0;
+        double residentPerNode = 0;
     };
 
     template<typename Task>
@@ -36,6 +51,7 @@ private:
                                 Contender::BuildStyle style);
     static Figures measureQml(const QmlTreeDocument &document);
     static Figures measureQmlTasks(int count, bool withProperties);
+    void printExtraRows(const QList<ExtraRow> &rows);
     void printQmlRow(const QString &name, qsizetype nodes, const Figures &figures);
     template<typename Task>
     static Figures counting(Task task);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -164,6 +165,57 @@ void storeLabelsAndNotes(Contender *contender)
     QAbstractItemModel *model = contender->model();
     for (const QModelIndex &index : collectIndexes(model))
         model->setData(index, -model->data(index, Qt::DisplayRole).toInt(), noteRole);
+}
+
+// The order a view shows the rows of an expanded tree in: each row, then
+// the rows under it.
+void appendInViewOrder(const QAbstractItemModel *model, const QModelIndex &parent,
+                       QList<QModelIndex> *indexes)
+{
+    const int rows = model->rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        indexes->append(index);
+        appendInViewOrder(model, index, indexes);
+    }
+}
+
+/*
+    What an application does: the tree is built, then every row is given a
+    text under a custom role while the program allocates other things in
+    between, and a view reads the rows in the order it shows them. The
+    values then lie apart from the rows in memory, where the other read
+    workloads find them next to their nodes.
+*/
+Workload viewOrderReadWorkload(const TreeShape &shape)
+{
+    Workload workload;
+    workload.name = QStringLiteral(
+        "data(), custom role set after building among other allocations, read in view order");
+    workload.size = shape.size();
+    workload.unit = QStringLiteral("node");
+    workload.units = double(shape.nodeCount());
+    workload.run = [shape](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, shape.fanOuts);
+        QAbstractItemModel *model = contender->model();
+        QList<QModelIndex> indexes;
+        appendInViewOrder(model, QModelIndex(), &indexes);
+        std::vector<QByteArray> elsewhere;
+        elsewhere.reserve(indexes.size());
+        for (const QModelIndex &index : std::as_const(indexes)) {
+            model->setData(index, QStringLiteral("row %1").arg(index.row()), labelRole);
+            elsewhere.emplace_back(40, 'x');
+        }
+        qint64 sum = 0;
+        Stopwatch watch;
+        watch.start();
+        for (const QModelIndex &index : std::as_const(indexes))
+            sum += model->data(index, labelRole).toString().size();
+        watch.stop();
+        sink = sink + sum;
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
 }
 
 QList<Workload> readWorkloads(const TreeShape &shape)
@@ -582,6 +634,31 @@ Workload destroyWorkload(const TreeShape &shape)
     return workload;
 }
 
+// Rows taken out are deleted at the next turn of the event loop, the nodes
+// below them as their QObject children. The rows are the children of one
+// top-level row, as the model edits no top level through the invalid index.
+Workload removeRowsWorkload(const TreeShape &shape, int block)
+{
+    Workload workload;
+    workload.name = QStringLiteral("remove rows %1 at a time, %2").arg(block).arg(shape.name);
+    workload.size = shape.size();
+    workload.unit = QStringLiteral("node");
+    workload.units = double(shape.nodeCount());
+    workload.run = [shape, block](Kind kind) {
+        std::unique_ptr<Contender> contender = built(kind, shape.fanOuts);
+        QAbstractItemModel *model = contender->model();
+        const QModelIndex top = model->index(0, 0);
+        Stopwatch watch;
+        watch.start();
+        while (model->rowCount(top) > 0)
+            model->removeRows(0, qMin(block, model->rowCount(top)), top);
+        Contender::flushDeferredDeletes();
+        watch.stop();
+        return Trial{watch.nanoseconds(), {}};
+    };
+    return workload;
+}
+
 // A fresh engine each time, so that nothing compiled earlier is reused.
 Workload qmlLoadWorkload(const QmlTreeDocument &document)
 {
@@ -644,6 +721,7 @@ QList<Workload> workloadSuite(const Sizes &sizes)
     workloads.append(traversalWorkload(grid));
     workloads.append(traversalWorkload(shapes.at(1)));
     workloads.append(readWorkloads(grid));
+    workloads.append(viewOrderReadWorkload(grid));
     workloads.append(rolePropertyReadWorkloads(grid));
     for (int width : sizes.levelWidths)
         workloads.append(parentAcrossLevel(width, sizes.callsPerPoint));
@@ -667,6 +745,12 @@ QList<Workload> workloadSuite(const Sizes &sizes)
     workloads.append(shiftedRowsWorkload(sizes.wideLevel, sizes.shiftEdits));
     workloads.append(shiftedLevelWorkload(sizes.wideLevel, sizes.wideLevel / 100));
     workloads.append(destroyWorkload(grid));
+    const TreeShape subtrees{QStringLiteral("1×%1×%2").arg(sizes.gridTop).arg(sizes.gridChildren),
+                             {1, sizes.gridTop, sizes.gridChildren}};
+    for (int block : {1, 10})
+        workloads.append(removeRowsWorkload(subtrees, block));
+    const TreeShape leaves{QStringLiteral("1×%1").arg(countText(sizes.gridTop * 20)), {1, sizes.gridTop * 20}};
+    workloads.append(removeRowsWorkload(leaves, 1));
     for (bool insert : {true, false})
         workloads.append(treeViewEditWorkload(insert, sizes));
     const QmlTreeDocument document = qmlTreeDocument(sizes);
@@ -707,6 +791,7 @@ QList<Workload> gateSuite(bool warmUp)
         keyed("traversal", traversalWorkload(grid)),
         keyed("read-display", reads.at(0)),
         keyed("read-stored", reads.at(1)),
+        keyed("read-view-order", viewOrderReadWorkload(grid)),
         keyed("read-declared", propertyReads.at(0)),
         keyed("read-mixed", propertyReads.at(1)),
         keyed("read-dynamic", reads.at(3)),

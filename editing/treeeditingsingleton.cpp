@@ -4,6 +4,8 @@
 #include "treeeditingsingleton_p.h"
 #include "editinglogging_p.h"
 #include "treeediting.h"
+#include "treejsonasyncreader_p.h"
+#include "treejsonasyncwriter_p.h"
 #include "treejsonlocation_p.h"
 #include "treejsonreader.h"
 #include "treejsonwriter.h"
@@ -364,6 +366,91 @@ QJSValue TreeEditingSingleton::open(const QVariant &file, QObject *parent, int r
     const QList<TreeNode *> made = reader.readFile(fileName, parentNode(parent), row);
     setErrorString(reader.errorString());
     return array(made);
+}
+
+// A job belongs to JavaScript, as any object made for a script, but lives
+// at least while it runs, whether a script refers to it or not.
+void TreeEditingSingleton::keepWhileRunning(QObject *job)
+{
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine) {
+        job->setParent(this);
+        return;
+    }
+    QJSEngine::setObjectOwnership(job, QJSEngine::JavaScriptOwnership);
+    m_running.insert(job, engine->newQObject(job));
+    const auto forget = [this, job](bool running) {
+        if (!running)
+            m_running.remove(job);
+    };
+    if (auto *reader = qobject_cast<TreeJsonAsyncReader *>(job))
+        connect(reader, &TreeJsonAsyncReader::runningChanged, this, forget);
+    else if (auto *writer = qobject_cast<TreeJsonAsyncWriter *>(job))
+        connect(writer, &TreeJsonAsyncWriter::runningChanged, this, forget);
+    connect(job, &QObject::destroyed, this, [this, job] { m_running.remove(job); });
+}
+
+/*!
+    \qmlmethod TreeJsonAsyncReader TreeEditing::openAsync(var file, object parent, int row, Component component)
+    Starts reading \a file as open() does, into \a parent at \a row with
+    instances of \a component when given, without blocking the window, and
+    returns the running read. The file is parsed on a worker thread and the
+    nodes are made in slices of a few milliseconds between frames; they go
+    into \a parent in one insertion at the end. The read reports its
+    progress, ends with \c finished() or \c failed(errorString), and
+    carries its own \c errorString; a read that fails or is canceled
+    leaves \a parent unchanged. The errorString property of TreeEditing is
+    left alone.
+
+    \qml
+    const reading = TreeEditing.openAsync(url, plan, -1, taskComponent)
+    reading.finished.connect(() => console.log(reading.nodes.length))
+    reading.failed.connect(error => console.warn(error))
+    reading.cancel()                      // parent stays as it was
+    \endqml
+*/
+TreeJsonAsyncReader *TreeEditingSingleton::openAsync(const QVariant &file, QObject *parent, int row,
+                                                     QQmlComponent *component)
+{
+    auto *reader = new TreeJsonAsyncReader;
+    keepWhileRunning(reader);
+    configure(&reader->d_func()->reader, component);
+    QString fileName;
+    QString problem;
+    if (TreeJsonLocation::fileName(file, &fileName, &problem))
+        reader->readFile(fileName, parentNode(parent), row);
+    else
+        reader->d_func()->refuse(parentNode(parent), QStringLiteral("not opened: %1").arg(problem));
+    return reader;
+}
+
+/*!
+    \qmlmethod TreeJsonAsyncWriter TreeEditing::saveAsync(object source, var file)
+    Starts writing \a source (a model, or a node with its subtree) to
+    \a file as save() does, without blocking the window, and returns the
+    running save. The values are read in slices between frames; the text is
+    made and written on a worker thread, into a temporary file that replaces
+    \a file only once all of it is written. The save reports its progress,
+    ends with \c finished() or \c failed(errorString) and carries its own
+    \c errorString; one that fails or is canceled leaves \a file as it
+    was. Rows inserted, removed or moved under \a source while its values
+    are read make the save fail.
+*/
+TreeJsonAsyncWriter *TreeEditingSingleton::saveAsync(QObject *source, const QVariant &file)
+{
+    auto *writer = new TreeJsonAsyncWriter;
+    keepWhileRunning(writer);
+    QString fileName;
+    QString problem;
+    if (!TreeJsonLocation::fileName(file, &fileName, &problem))
+        writer->d_func()->refuse(QStringLiteral("not saved: %1").arg(problem));
+    else if (auto *model = qobject_cast<TreeModel *>(source))
+        writer->writeFile(model, fileName);
+    else if (auto *node = qobject_cast<TreeNode *>(source))
+        writer->writeFile(node, fileName);
+    else
+        writer->d_func()->refuse(QStringLiteral("%1: not saved, the file is unchanged: %2").arg(fileName, nothingToWrite(source)));
+    return writer;
 }
 
 /*!

@@ -15,6 +15,8 @@
 
 #include "plmodelsediting_export.h"
 #include "treeinfo.h"
+#include "treejsonasyncreader.h"
+#include "treejsonasyncwriter.h"
 #include "treejsonvalues_p.h"
 
 #include <treemodel.h>
@@ -68,6 +70,9 @@ public:
     Q_INVOKABLE bool save(QObject *source, const QVariant &file);
     Q_INVOKABLE QJSValue open(const QVariant &file, QObject *parent, int row = -1,
                               QQmlComponent *component = nullptr);
+    Q_INVOKABLE Pl::TreeJsonAsyncReader *openAsync(const QVariant &file, QObject *parent, int row = -1,
+                                                   QQmlComponent *component = nullptr);
+    Q_INVOKABLE Pl::TreeJsonAsyncWriter *saveAsync(QObject *source, const QVariant &file);
 
     QString errorString() const;
     int maximumDepth() const;
@@ -88,11 +93,15 @@ private:
     TreeNode *keep(TreeNode *node) const;
     QJSValue array(const QList<TreeNode *> &nodes) const;
     void setErrorString(const QString &message);
+    void keepWhileRunning(QObject *job);
     static QString nothingToWrite(const QObject *source);
     static qint64 wholeLimit(double value);
 
     QString m_errorString;
     TreeJsonLimits m_limits;
+    // The asynchronous reads and saves that run, which the garbage
+    // collector must not take.
+    QHash<QObject *, QJSValue> m_running;
 };
 
 } // namespace Pl

@@ -4,6 +4,7 @@
 #include "treejsonreader.h"
 #include "treejsonreader_p.h"
 #include "treejsonduplicatekeys_p.h"
+#include "treejsonheap_p.h"
 #include "editinglogging_p.h"
 #include "treeediting.h"
 #include "treeinfo_p.h"
@@ -96,23 +97,30 @@ bool TreeJsonReaderPrivate::checkNode(const QJsonValue &node, int depth, const T
     if (!node.isObject())
         return fail(QStringLiteral("%1 is %2, not an object").arg(path(), TreeJsonValues::typeName(node)));
     const QJsonObject object = node.toObject();
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (it.key() != valuesKey && it.key() != childrenKey)
-            return fail(QStringLiteral("%1 has an unknown key \"%2\"").arg(path(), it.key()));
-    }
     const QJsonValue values = object.value(valuesKey);
+    const QJsonValue children = object.value(childrenKey);
+    // Counting the known keys spares making a string of every key.
+    if (object.size() > qsizetype(!values.isUndefined()) + qsizetype(!children.isUndefined())) {
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (it.key() != valuesKey && it.key() != childrenKey)
+                return fail(QStringLiteral("%1 has an unknown key \"%2\"").arg(path(), it.key()));
+        }
+    }
     if (!values.isUndefined()) {
         if (!values.isObject())
             return fail(QStringLiteral("%1.values is %2, not an object").arg(path(), TreeJsonValues::typeName(values)));
         const QJsonObject map = values.toObject();
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            // Only lists and maps can nest too deep.
+            const QJsonValue value = it.value();
+            if (!value.isArray() && !value.isObject())
+                continue;
             QVariant unused;
-            if (!TreeJsonValues::fromJson(it.value(), &unused))
+            if (!TreeJsonValues::fromJson(value, &unused))
                 return fail(QStringLiteral("%1.values.%2: lists or maps nested deeper than %3 levels")
                                     .arg(path(), it.key()).arg(TreeJsonValues::maximumValueNesting));
         }
     }
-    const QJsonValue children = object.value(childrenKey);
     if (children.isUndefined())
         return true;
     if (!children.isArray())
@@ -228,11 +236,19 @@ bool TreeJsonReaderPrivate::convertForProperty(const QMetaProperty &property, co
 bool TreeJsonReaderPrivate::storeValue(TreeNode *node, const QString &key, const QJsonValue &json,
                                        const TreeJsonPlace &place)
 {
-    const QByteArray name = key.toUtf8();
-    const QMetaObject *meta = node->metaObject();
-    const int index = meta->indexOfProperty(name.constData());
-    if (index >= 0 && meta->property(index).isWritable()) {
-        const QMetaProperty property = meta->property(index);
+    const auto role = roleNumbers.constFind(key);
+    // A plain node's properties of the standard roles (display and the
+    // others) are setData() with their role, so the value goes there at once.
+    if (role != roleNumbers.constEnd() && role.value() < Qt::UserRole
+        && node->metaObject() == &TreeNode::staticMetaObject) {
+        QVariant value;
+        TreeJsonValues::fromJson(json, &value);
+        node->setData(value, role.value());
+        return true;
+    }
+    const int index = writablePropertyIndex(node->metaObject(), key);
+    if (index >= 0) {
+        const QMetaProperty property = node->metaObject()->property(index);
         QVariant value;
         if (!convertForProperty(property, json, &value, place, key))
             return false;
@@ -242,12 +258,30 @@ bool TreeJsonReaderPrivate::storeValue(TreeNode *node, const QString &key, const
     }
     QVariant value;
     TreeJsonValues::fromJson(json, &value);
-    const auto role = roleNumbers.constFind(key);
     if (role != roleNumbers.constEnd())
         node->setData(value, role.value());
-    else if (!name.isEmpty())
-        node->setProperty(name.constData(), value);
+    else if (!key.isEmpty())
+        node->setProperty(key.toUtf8().constData(), value);
     return true;
+}
+
+/*
+    The writable property of meta named key, or -1. Plain nodes all share
+    one class, whose answers are kept for the read; the instances of a
+    component each bring a meta-object of their own.
+*/
+int TreeJsonReaderPrivate::writablePropertyIndex(const QMetaObject *meta, const QString &key)
+{
+    const auto look = [meta, &key] {
+        const int index = meta->indexOfProperty(key.toUtf8().constData());
+        return index >= 0 && meta->property(index).isWritable() ? index : -1;
+    };
+    if (meta != &TreeNode::staticMetaObject)
+        return look();
+    const auto known = plainProperties.constFind(key);
+    if (known != plainProperties.constEnd())
+        return known.value();
+    return *plainProperties.insert(key, look());
 }
 
 TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &values, const TreeJsonPlace &place)
@@ -292,23 +326,41 @@ TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &
     return node;
 }
 
-TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place)
+// One node with its values, without its children.
+TreeNode *TreeJsonReaderPrivate::makeOneNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place)
 {
     const QJsonObject values = object.value(valuesKey).toObject();
     TreeNode *node = instantiate(owner, values, place);
     if (!node)
         return nullptr;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        const QMetaObject *meta = node->metaObject();
-        const int index = meta->indexOfProperty(it.key().toUtf8().constData());
-        if (component && index >= 0 && meta->property(index).isWritable())
+        const QString key = it.key();
+        if (component && writablePropertyIndex(node->metaObject(), key) >= 0)
             continue;
-        if (!storeValue(node, it.key(), it.value(), place)) {
+        if (!storeValue(node, key, it.value(), place)) {
             delete node;
             return nullptr;
         }
     }
-    const QJsonArray children = object.value(childrenKey).toArray();
+    return node;
+}
+
+QJsonArray TreeJsonReaderPrivate::topObjects(const QJsonValue &document)
+{
+    return document.toObject().value(nodesKey).toArray();
+}
+
+QJsonArray TreeJsonReaderPrivate::childObjects(const QJsonObject &object)
+{
+    return object.value(childrenKey).toArray();
+}
+
+TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place)
+{
+    TreeNode *node = makeOneNode(object, owner, place);
+    if (!node)
+        return nullptr;
+    const QJsonArray children = childObjects(object);
     for (qsizetype i = 0; i < children.size(); ++i) {
         TreeNode *child = makeNode(children.at(i).toObject(), node, TreeJsonPlace{&place, i});
         if (!child) {
@@ -351,6 +403,53 @@ bool TreeJsonReaderPrivate::readWholeFile(const QString &fileName, QByteArray *j
     return true;
 }
 
+// The text as a document, refused when larger than the limit, no JSON, or
+// with a key given twice in one object.
+bool TreeJsonReaderPrivate::parse(const QByteArray &json, QJsonValue *document)
+{
+    if (json.size() > maximumSize)
+        return fail(QStringLiteral("the text is larger than %1 bytes").arg(maximumSize));
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return fail(QStringLiteral("no JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
+    const QString duplicate = TreeJsonDuplicateKeys::find(json);
+    if (!duplicate.isEmpty())
+        return fail(QStringLiteral("%1: the key is given twice in one object").arg(duplicate));
+    if (!parsed.isObject())
+        return fail(QStringLiteral("the document is no JSON object"));
+    *document = parsed.object();
+    return true;
+}
+
+// Names the roles for a read into parent.
+void TreeJsonReaderPrivate::prepare(TreeNode *parent, const QByteArrayList &documentRoles)
+{
+    TreeModel *model = TreeEditing::isRootNode(parent) ? parent->model() : nullptr;
+    adoptRoles = model && model->roles().isEmpty() && !documentRoles.isEmpty();
+    nameRoles(parent, documentRoles, adoptRoles);
+}
+
+// The made nodes go into parent in one insertion, the model taking the
+// document's role names first when it has none; false, with made emptied
+// and its nodes deleted, when the insertion is refused.
+bool TreeJsonReaderPrivate::commit(QList<TreeNode *> *made, TreeNode *parent, qsizetype row,
+                                   const QByteArrayList &documentRoles)
+{
+    TreeModel *model = adoptRoles ? parent->model() : nullptr;
+    if (model)
+        model->setRoles(documentRoles);
+    if (made->isEmpty())
+        return true;
+    if (!insertMade(parent, row, made)) {
+        if (model)
+            model->setRoles({});
+        return false;
+    }
+    TreeInfoPrivate::structureChanged();
+    return true;
+}
+
 QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNode *parent, qsizetype row)
 {
     errorString.clear();
@@ -362,13 +461,10 @@ QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNo
     QByteArrayList documentRoles;
     if (!checkDocument(document, &documentRoles))
         return {};
-
-    TreeModel *model = TreeEditing::isRootNode(parent) ? parent->model() : nullptr;
-    const bool adoptRoles = model && model->roles().isEmpty() && !documentRoles.isEmpty();
-    nameRoles(parent, documentRoles, adoptRoles);
+    prepare(parent, documentRoles);
 
     QList<TreeNode *> made;
-    const QJsonArray nodes = document.toObject().value(nodesKey).toArray();
+    const QJsonArray nodes = topObjects(document);
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         TreeNode *node = makeNode(nodes.at(i).toObject(), parent, TreeJsonPlace{nullptr, i});
         if (!node) {
@@ -377,16 +473,8 @@ QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNo
         }
         made.append(node);
     }
-    if (adoptRoles)
-        model->setRoles(documentRoles);
-    if (made.isEmpty())
-        return made;
-    if (!insertMade(parent, row, &made)) {
-        if (adoptRoles)
-            model->setRoles({});
+    if (!commit(&made, parent, row, documentRoles))
         return {};
-    }
-    TreeInfoPrivate::structureChanged();
     return made;
 }
 
@@ -502,22 +590,15 @@ QList<TreeNode *> TreeJsonReader::read(const QJsonValue &document, TreeNode *par
 QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *parent, qsizetype row)
 {
     d_record->errorString.clear();
-    if (json.size() > d_record->maximumSize) {
-        d_record->fail(QStringLiteral("the text is larger than %1 bytes").arg(d_record->maximumSize));
-        return {};
+    QList<TreeNode *> made;
+    {
+        QJsonValue document;
+        if (!d_record->parse(json, &document))
+            return {};
+        made = d_record->read(document, parent, row);
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError) {
-        d_record->fail(QStringLiteral("no JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
-        return {};
-    }
-    const QString duplicate = TreeJsonDuplicateKeys::find(json);
-    if (!duplicate.isEmpty()) {
-        d_record->fail(QStringLiteral("%1: the key is given twice in one object").arg(duplicate));
-        return {};
-    }
-    return read(document, parent, row);
+    TreeJsonHeap::releaseAfterRead(made.isEmpty() ? 0 : d_record->nodeCount);
+    return made;
 }
 
 /*!

@@ -18,6 +18,7 @@
 
 #include <QtCore/qbytearraylist.h>
 #include <QtCore/qhash.h>
+#include <QtCore/qjsonarray.h>
 #include <QtCore/qjsonobject.h>
 #include <QtCore/qmetaobject.h>
 #include <QtCore/qpointer.h>
@@ -32,6 +33,7 @@ public:
     QList<TreeNode *> read(const QJsonValue &document, TreeNode *parent, qsizetype row);
     bool fail(const QString &message);
     bool readWholeFile(const QString &fileName, QByteArray *json);
+    bool parse(const QByteArray &json, QJsonValue *document);
 
     // First the whole document is checked, without making anything; then
     // the nodes are made as a detached tree, which goes into the target in
@@ -40,12 +42,18 @@ public:
     bool checkFormat(const QJsonValue &format);
     bool checkNode(const QJsonValue &node, int depth, const TreeJsonPlace &place);
     void nameRoles(TreeNode *parent, const QByteArrayList &documentRoles, bool adopt);
+    void prepare(TreeNode *parent, const QByteArrayList &documentRoles);
+    bool commit(QList<TreeNode *> *made, TreeNode *parent, qsizetype row, const QByteArrayList &documentRoles);
+    static QJsonArray topObjects(const QJsonValue &document);
+    static QJsonArray childObjects(const QJsonObject &object);
+    TreeNode *makeOneNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place);
     TreeNode *makeNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place);
     TreeNode *instantiate(QObject *owner, const QJsonObject &values, const TreeJsonPlace &place);
     bool convertForProperty(const QMetaProperty &property, const QJsonValue &json, QVariant *value,
                             const TreeJsonPlace &place, const QString &key);
     bool insertMade(TreeNode *parent, qsizetype row, QList<TreeNode *> *made);
     bool storeValue(TreeNode *node, const QString &key, const QJsonValue &json, const TreeJsonPlace &place);
+    int writablePropertyIndex(const QMetaObject *meta, const QString &key);
 
     QPointer<QQmlComponent> component;
     int maximumDepth = TreeJsonLimits().maximumDepth;
@@ -57,6 +65,9 @@ public:
     // nodes counted so far.
     QHash<QString, int> roleNumbers;
     qsizetype nodeCount = 0;
+    bool adoptRoles = false;
+    // The writable properties of plain nodes by name, -1 for none.
+    QHash<QString, int> plainProperties;
 };
 
 } // namespace Pl

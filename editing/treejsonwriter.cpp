@@ -4,11 +4,13 @@
 #include "treejsonwriter.h"
 #include "treejsonwriter_p.h"
 #include "editinglogging_p.h"
+#include "treejsontext_p.h"
 
 #include <treemodel.h>
 #include <treenode.h>
 
 #include <QtCore/qsavefile.h>
+#include <QtCore/qvarlengtharray.h>
 
 #include <algorithm>
 
@@ -20,13 +22,49 @@ void TreeJsonWriterPrivate::reset()
     warnings.clear();
 }
 
-QJsonDocument TreeJsonWriterPrivate::document(const QByteArrayList &roles, const QList<TreeNode *> &nodes)
+// Starts a write of the trees of nodes: the roles they are written under.
+void TreeJsonWriterPrivate::begin(const QList<TreeNode *> &nodes)
 {
     reset();
     roleNames = TreeJsonValues::roleNamesFor(nodes.isEmpty() ? nullptr : nodes.constFirst());
     roleOrder = roleNames.keys();
     std::sort(roleOrder.begin(), roleOrder.end());
+    roleNameTexts.clear();
+    for (int role : std::as_const(roleOrder))
+        roleNameTexts.append(QString::fromUtf8(roleNames.value(role)));
+}
 
+QJsonDocument TreeJsonWriterPrivate::assemble(const QByteArrayList &roles, const QJsonArray &nodes)
+{
+    QJsonArray roleList;
+    for (const QByteArray &role : roles)
+        roleList.append(QString::fromUtf8(role));
+    QJsonObject top;
+    top.insert(QStringLiteral("format"), TreeJsonValues::formatVersion);
+    top.insert(QStringLiteral("roles"), roleList);
+    top.insert(QStringLiteral("nodes"), nodes);
+    return QJsonDocument(top);
+}
+
+void TreeJsonWriterPrivate::finishNode(QJsonObject *object, const QJsonObject &values, const QJsonArray &children)
+{
+    if (!values.isEmpty())
+        object->insert(QStringLiteral("values"), values);
+    if (!children.isEmpty())
+        object->insert(QStringLiteral("children"), children);
+}
+
+bool TreeJsonWriterPrivate::tooDeep(int depth, const TreeJsonPlace &place)
+{
+    if (depth <= maximumDepth)
+        return false;
+    errorString = QStringLiteral("%1: the tree is deeper than %2 levels").arg(place.toString()).arg(maximumDepth);
+    return true;
+}
+
+QJsonDocument TreeJsonWriterPrivate::document(const QByteArrayList &roles, const QList<TreeNode *> &nodes)
+{
+    begin(nodes);
     QJsonArray written;
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         QJsonObject object;
@@ -34,29 +72,16 @@ QJsonDocument TreeJsonWriterPrivate::document(const QByteArrayList &roles, const
             return {};
         written.append(object);
     }
-    QJsonArray roleList;
-    for (const QByteArray &role : roles)
-        roleList.append(QString::fromUtf8(role));
-    QJsonObject top;
-    top.insert(QStringLiteral("format"), TreeJsonValues::formatVersion);
-    top.insert(QStringLiteral("roles"), roleList);
-    top.insert(QStringLiteral("nodes"), written);
-    return QJsonDocument(top);
+    return assemble(roles, written);
 }
 
 bool TreeJsonWriterPrivate::writeNode(const TreeNode *node, int depth, const TreeJsonPlace &place,
                                       QJsonObject *object)
 {
-    if (depth > maximumDepth) {
-        errorString = QStringLiteral("%1: the tree is deeper than %2 levels").arg(place.toString()).arg(maximumDepth);
+    if (tooDeep(depth, place))
         return false;
-    }
     const QJsonObject nodeValues = values(node, place);
-    if (!nodeValues.isEmpty())
-        object->insert(QStringLiteral("values"), nodeValues);
     const QList<TreeNode *> children = node->childNodes();
-    if (children.isEmpty())
-        return true;
     QJsonArray written;
     for (qsizetype i = 0; i < children.size(); ++i) {
         QJsonObject child;
@@ -64,7 +89,7 @@ bool TreeJsonWriterPrivate::writeNode(const TreeNode *node, int depth, const Tre
             return false;
         written.append(child);
     }
-    object->insert(QStringLiteral("children"), written);
+    finishNode(object, nodeValues, written);
     return true;
 }
 
@@ -82,9 +107,7 @@ QJsonObject TreeJsonWriterPrivate::values(const TreeNode *node, const TreeJsonPl
             object.insert(name, json);
             continue;
         }
-        const QString warning = QStringLiteral("%1: \"%2\" left out: %3").arg(place.toString(), name, problem);
-        qCWarning(lcPlModelsEditing).noquote() << "TreeJsonWriter:" << warning;
-        warnings.append(warning);
+        warnLeftOut(place, name, problem);
     }
     return object;
 }
@@ -95,28 +118,167 @@ QJsonObject TreeJsonWriterPrivate::values(const TreeNode *node, const TreeJsonPl
     disk, a file size limit or a lost permission leave the old file as it
     was, and the temporary one is removed.
 */
+/*
+    The document as text, written straight from the nodes: the bytes of
+    document(roles, nodes).toJson(QJsonDocument::Indented), and the same
+    warnings, without making the document.
+*/
+bool TreeJsonWriterPrivate::documentText(const QByteArrayList &roles, const QList<TreeNode *> &nodes, QByteArray *text)
+{
+    begin(nodes);
+    text->append("{\n", 2);
+    TreeJsonText::appendKey(text, u"format", 1);
+    text->append(QByteArray::number(TreeJsonValues::formatVersion));
+    text->append(",\n", 2);
+    TreeJsonText::appendKey(text, u"nodes", 1);
+    text->append("[\n", 2);
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        if (!nodeText(nodes.at(i), 1, TreeJsonPlace{nullptr, i}, text))
+            return false;
+        text->append(i + 1 < nodes.size() ? ",\n" : "\n");
+    }
+    TreeJsonText::appendIndent(text, 1);
+    text->append("],\n", 3);
+    TreeJsonText::appendKey(text, u"roles", 1);
+    text->append("[\n", 2);
+    for (qsizetype i = 0; i < roles.size(); ++i) {
+        TreeJsonText::appendIndent(text, 2);
+        TreeJsonText::appendString(text, QString::fromUtf8(roles.at(i)));
+        text->append(i + 1 < roles.size() ? ",\n" : "\n");
+    }
+    TreeJsonText::appendIndent(text, 1);
+    text->append("]\n}\n", 4);
+    return true;
+}
+
+// A node's object, its brace at twice its depth: its children (the key
+// sorts first), then its values, which are read before the children, as
+// writeNode() reads them.
+bool TreeJsonWriterPrivate::nodeText(const TreeNode *node, int depth, const TreeJsonPlace &place, QByteArray *text)
+{
+    if (tooDeep(depth, place))
+        return false;
+    const int level = 2 * depth;
+    if (valueTexts.size() < depth)
+        valueTexts.resize(depth);
+    QByteArray &values = valueTexts[depth - 1];
+    values.clear();
+    valuesText(node, place, level + 1, &values);
+    TreeJsonText::appendIndent(text, level);
+    text->append("{\n", 2);
+    const qsizetype count = node->childCount();
+    if (count > 0) {
+        TreeJsonText::appendKey(text, u"children", level + 1);
+        text->append("[\n", 2);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!nodeText(node->childNode(i), depth + 1, TreeJsonPlace{&place, i}, text))
+                return false;
+            text->append(i + 1 < count ? ",\n" : "\n");
+        }
+        TreeJsonText::appendIndent(text, level + 1);
+        text->append(valueTexts.at(depth - 1).isEmpty() ? "]\n" : "],\n");
+    }
+    text->append(valueTexts.at(depth - 1));
+    TreeJsonText::appendIndent(text, level);
+    text->append('}');
+    return true;
+}
+
+// The "values" member at level with its line end, or nothing: the values
+// converted in role order, as values() converts them, then written in the
+// order of their names, which is the order of a QJsonObject's keys.
+void TreeJsonWriterPrivate::valuesText(const TreeNode *node, const TreeJsonPlace &place, int level, QByteArray *text)
+{
+    struct Piece
+    {
+        const QString *name;
+        qsizetype start;
+        qsizetype end;
+    };
+    QVarLengthArray<Piece, 16> pieces;
+    pieceText.clear();
+    for (qsizetype r = 0; r < roleOrder.size(); ++r) {
+        const QString &name = roleNameTexts.at(r);
+        if (name.isEmpty())
+            continue;
+        const QVariant value = node->data(roleOrder.at(r));
+        if (!value.isValid()
+            || std::any_of(pieces.cbegin(), pieces.cend(), [&name](const Piece &piece) { return *piece.name == name; })) {
+            continue;
+        }
+        const qsizetype start = pieceText.size();
+        QString problem;
+        if (TreeJsonText::appendVariant(&pieceText, value, level + 1, &problem)) {
+            pieces.append(Piece{&name, start, pieceText.size()});
+            continue;
+        }
+        pieceText.truncate(start);
+        warnLeftOut(place, name, problem);
+    }
+    if (pieces.isEmpty())
+        return;
+    std::sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) { return *a.name < *b.name; });
+    TreeJsonText::appendKey(text, u"values", level);
+    text->append("{\n", 2);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        TreeJsonText::appendKey(text, *pieces.at(i).name, level + 1);
+        text->append(pieceText.constData() + pieces.at(i).start, pieces.at(i).end - pieces.at(i).start);
+        text->append(i + 1 < pieces.size() ? ",\n" : "\n");
+    }
+    TreeJsonText::appendIndent(text, level);
+    text->append("}\n", 2);
+}
+
+void TreeJsonWriterPrivate::warnLeftOut(const TreeJsonPlace &place, const QString &name, const QString &problem)
+{
+    const QString warning = QStringLiteral("%1: \"%2\" left out: %3").arg(place.toString(), name, problem);
+    qCWarning(lcPlModelsEditing).noquote() << "TreeJsonWriter:" << warning;
+    warnings.append(warning);
+}
+
+bool TreeJsonWriterPrivate::saveNodes(const QByteArrayList &roles, const QList<TreeNode *> &nodes,
+                                      const QString &fileName)
+{
+    QByteArray text;
+    if (!documentText(roles, nodes, &text))
+        return failToSave(fileName, errorString);
+    return saveText(text, fileName);
+}
+
 bool TreeJsonWriterPrivate::saveFile(const QJsonDocument &document, const QString &fileName)
 {
     if (document.isNull())
         return failToSave(fileName, errorString.isEmpty() ? QStringLiteral("nothing to write") : errorString);
+    return saveText(document.toJson(QJsonDocument::Indented), fileName);
+}
+
+// The text goes to a temporary file that replaces fileName once all of it
+// is written. With hooks (a save on a worker thread), it is written in
+// blocks, each told to hooks, which may stop the save before the commit.
+bool TreeJsonWriterPrivate::saveText(const QByteArray &text, const QString &fileName, const SaveHooks *hooks)
+{
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return failToSave(fileName, file.errorString());
-    const QByteArray text = document.toJson(QJsonDocument::Indented);
+    const qint64 block = hooks ? 1024 * 1024 : text.size();
     // A write that stops short tells no reason; the next one does (a full
     // disk, a file size limit).
     qint64 written = 0;
     while (written < text.size()) {
-        const qint64 got = file.write(text.constData() + written, text.size() - written);
+        const qint64 got = file.write(text.constData() + written, qMin(block, text.size() - written));
         if (got <= 0)
             break;
         written += got;
+        if (hooks && !hooks->written(written, text.size()))
+            return failToSave(fileName, QStringLiteral("the save was canceled"));
     }
     if (written != text.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return failToSave(fileName, QStringLiteral("%1 of %2 bytes written: %3").arg(written).arg(text.size()).arg(reason));
     }
+    if (hooks && !hooks->mayCommit(&file))
+        return failToSave(fileName, errorString.isEmpty() ? QStringLiteral("the save was canceled") : errorString);
     if (!file.commit())
         return failToSave(fileName, file.errorString());
     return true;
@@ -236,7 +398,11 @@ QJsonObject TreeJsonWriter::nodeObject(const TreeNode *node)
 */
 bool TreeJsonWriter::writeFile(const TreeModel *model, const QString &fileName)
 {
-    return d_record->saveFile(write(model), fileName);
+    if (!model) {
+        d_record->reset();
+        return d_record->failToSave(fileName, QStringLiteral("nothing to write"));
+    }
+    return d_record->saveNodes(model->roles(), model->rootNode()->childNodes(), fileName);
 }
 
 /*!
@@ -245,7 +411,12 @@ bool TreeJsonWriter::writeFile(const TreeModel *model, const QString &fileName)
 */
 bool TreeJsonWriter::writeFile(const TreeNode *node, const QString &fileName)
 {
-    return d_record->saveFile(write(node), fileName);
+    if (!node) {
+        d_record->reset();
+        return d_record->failToSave(fileName, QStringLiteral("nothing to write"));
+    }
+    const TreeModel *model = node->model();
+    return d_record->saveNodes(model ? model->roles() : QByteArrayList(), {const_cast<TreeNode *>(node)}, fileName);
 }
 
 /*!

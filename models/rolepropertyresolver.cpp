@@ -53,13 +53,6 @@ void RolePropertyResolver::takeRoleNames()
     m_namesTaken = true;
 }
 
-bool RolePropertyResolver::hasCustomRoles()
-{
-    if (!m_namesTaken)
-        takeRoleNames();
-    return m_hasCustomRoles;
-}
-
 /*
     moc's qt_metacall() of each class hands a property read down to its base
     classes' and at last to its own qt_static_metacall(), with the property's

@@ -73,8 +73,13 @@ public:
     }
 
     // Whether the model names custom roles; without them, attach() and
-    // detach() have nothing to do.
-    bool hasCustomRoles();
+    // detach() have nothing to do. Asked for every node that enters a tree.
+    bool hasCustomRoles()
+    {
+        if (Q_UNLIKELY(!m_namesTaken))
+            takeRoleNames();
+        return m_hasCustomRoles;
+    }
 
     // node has entered, or is about to leave, the model's tree.
     void attach(TreeNode *node);

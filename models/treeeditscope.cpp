@@ -39,6 +39,17 @@ bool TreeEditScope::isAnnouncing(const TreeModel *model)
     return false;
 }
 
+TreeNode *TreeEditScope::destinationOf(const TreeNode *incoming)
+{
+    for (const TreeEditScope *scope = innermostScope(); scope; scope = scope->m_outer) {
+        for (qsizetype i = 0; i < scope->m_incomingCount; ++i) {
+            if (scope->m_incoming[i] == incoming)
+                return scope->m_destination;
+        }
+    }
+    return nullptr;
+}
+
 void TreeEditScope::nodeDestroyed(const TreeNode *node)
 {
     for (TreeEditScope *scope = innermostScope(); scope; scope = scope->m_outer) {

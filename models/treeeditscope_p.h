@@ -73,6 +73,8 @@ public:
     void finishAnnouncing() { m_announcing = false; }
 
     static bool isAnnouncing(const TreeModel *model);
+    // Where a node on its way into a tree is headed; null for any other node.
+    static TreeNode *destinationOf(const TreeNode *incoming);
     static void nodeDestroyed(const TreeNode *node);
     static void rowVanished(const TreeNode *parent, qsizetype row);
     // Rows row ... row + count - 1 of parent left its list, or came into it;

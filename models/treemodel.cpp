@@ -14,12 +14,17 @@ namespace Pl {
 
 TreeModelPrivate::TreeModelPrivate(TreeModel *q)
     : q_ptr(q)
+    , link(new TreeModelLink(q))
     , roleProperties(q)
 {
+    link->hold(1);
     rebuildRoleNames();
 }
 
-TreeModelPrivate::~TreeModelPrivate() = default;
+TreeModelPrivate::~TreeModelPrivate()
+{
+    TreeModelLink::release(link);
+}
 
 // Views look roles up by name, and pick one of two roles of the same name.
 void TreeModelPrivate::warnAboutRoleNames(const QByteArrayList &roles) const
@@ -153,7 +158,11 @@ TreeModel::TreeModel(QObject *parent)
 */
 TreeModel::~TreeModel()
 {
-    TreeNodePrivate::get(d_record->rootNode)->setModelOverSubtree(nullptr);
+    // Nodes that follow role properties let go of them one by one; otherwise
+    // clearing the link detaches the whole tree at once.
+    if (d_record->roleProperties.hasCustomRoles())
+        TreeNodePrivate::get(d_record->rootNode)->setLinkOverSubtree(nullptr);
+    d_record->link->clear();
     TreeEditScope::modelDestroyed(this);
     delete d_record;
 }
@@ -181,7 +190,7 @@ QModelIndex TreeModel::parent(const QModelIndex &child) const
         return {};
     const TreeNode *node = nodeOf(child, this);
     const TreeNode *parentNode = node ? TreeNodePrivate::get(node)->parent : nullptr;
-    return parentNode ? TreeNodePrivate::get(parentNode)->modelIndex() : QModelIndex();
+    return parentNode ? TreeNodePrivate::get(parentNode)->indexIn(this) : QModelIndex();
 }
 
 /*!
@@ -219,7 +228,7 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
     const TreeNode *node = nodeOf(index, this);
     if (!node)
         return {};
-    return TreeNodePrivate::get(node)->data(role);
+    return TreeNodePrivate::get(node)->dataIn(this, role);
 }
 
 /*!

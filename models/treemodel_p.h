@@ -14,6 +14,7 @@
 //
 
 #include "rolepropertyresolver_p.h"
+#include "treemodellink_p.h"
 #include "treemodel.h"
 
 #include <QtCore/qhash.h>
@@ -42,6 +43,8 @@ public:
     }
 
     TreeModel *q_ptr;
+    // Held by the model and by every node of its tree.
+    TreeModelLink *link;
     TreeNode *rootNode = nullptr;
     QByteArrayList roles;
     // Built from roles whenever they change; handed out as shared copies.

@@ -3,6 +3,7 @@
 
 #include "treemodelrootnode_p.h"
 #include "treemodel.h"
+#include "treemodel_p.h"
 #include "treenode_p.h"
 
 namespace Pl {
@@ -12,7 +13,8 @@ TreeModelRootNode::TreeModelRootNode(TreeModel *model)
 {
     TreeNodePrivate *record = d_func();
     record->rowHint = TreeNodePrivate::rootRecordHint;
-    record->model = model;
+    record->link = model->d_func()->link;
+    record->link->hold(1);
 }
 
 TreeModelRootNode::~TreeModelRootNode() = default;

@@ -3,6 +3,7 @@
 
 #include "treenode.h"
 #include "treenode_p.h"
+#include "treenodehandover_p.h"
 #include "treenodelistproperty_p.h"
 #include "treemodel.h"
 #include "treeeditscope_p.h"
@@ -17,7 +18,10 @@ TreeNodePrivate::TreeNodePrivate(TreeNode *q)
     Q_ASSERT(static_cast<void *>(static_cast<TreeNodeUpLink *>(this)) == static_cast<void *>(this));
 }
 
-TreeNodePrivate::~TreeNodePrivate() = default;
+TreeNodePrivate::~TreeNodePrivate()
+{
+    TreeModelLink::release(link);
+}
 
 /*!
     \class Pl::TreeNode
@@ -33,11 +37,14 @@ TreeNodePrivate::~TreeNodePrivate() = default;
 
     Tree links never own anything: a node lives by its QObject parent or by
     whoever created it. Only removeNodes() disposes of the nodes it takes out
-    (with deleteLater()), after handing their QObject children that stand in
-    a tree elsewhere to their tree parents; removeNode(), clear() and
-    setParentNode() with a null parent only detach. A node that is destroyed
-    while it stands in a tree leaves its parent's child list first, announced
-    to an attached model, and its children lose their parent node.
+    (with deleteLater()); removeNode(), clear() and setParentNode() with a
+    null parent only detach. A node disposed of takes along the QObject
+    descendants that stand in its subtree or in a detached tree whose top it
+    owns; when it is deleted, those that stand anywhere else are handed to a
+    surviving ancestor in their tree, normally their tree parent. A node that
+    is destroyed while it stands in a tree leaves its parent's child list
+    first, announced to an attached model, and its children lose their parent
+    node.
 
     Requests that would break the tree, and edits of a model's tree while
     the model announces a change, are refused with a warning in the logging
@@ -150,9 +157,12 @@ TreeNode::TreeNode(QObject *parent, TreeNodePrivate *d)
 */
 TreeNode::~TreeNode()
 {
+    TreeNodeHandOver::handOverIfMarked(this, d_record->rowHint);
     d_record->leaveTree();
     delete d_record;
-    TreeNodePrivate::destroyDeepDescendants(this);
+    // A leaf has nothing to hand to a deep destructor's loop.
+    if (!children().isEmpty())
+        TreeNodePrivate::destroyDeepDescendants(this);
 }
 
 /*!
@@ -161,7 +171,7 @@ TreeNode::~TreeNode()
 */
 TreeModel *TreeNode::model() const
 {
-    return d_record->model;
+    return d_record->model();
 }
 
 /*!
@@ -265,8 +275,7 @@ bool TreeNode::setData(const QVariant &value, int role)
         if (location.model) {
             // The slots of dataChanged() may destroy this node.
             TreeEditScope scope(location.model, this, TreeEditScope::Signalling);
-            Q_EMIT location.model->dataChanged(location.index, location.index,
-                                             TreeNodePrivate::singleRole(role));
+            TreeNodePrivate::emitDataChanged(location, role);
             if (!scope.node())
                 return true;
         }
@@ -438,6 +447,15 @@ qsizetype TreeNode::removeNode(TreeNode *node)
     Takes \a count children out from row \a index and deletes them later
     (deleteLater()). A negative \a count takes out every child from \a index
     on. A range that leaves the child list removes nothing.
+
+    When a node taken out is deleted, its QObject descendants die with it
+    that stand in its subtree or in a detached tree whose top node it owns.
+    Those that stand in a tree anywhere else at that moment survive: each
+    gets its tree parent as QObject parent, or the nearest ancestor in its
+    tree that does not die with the node. A node taken out hands over in the
+    same way when it is deleted otherwise before (with its QObject parent,
+    for instance), unless it was made by QML: QML's own deletion of such a
+    node takes all its QObject descendants along.
 */
 void TreeNode::removeNodes(qsizetype index, qsizetype count)
 {

@@ -14,6 +14,7 @@
 //
 
 #include "roledatastore_p.h"
+#include "treethreadstate_p.h"
 #include "treemodel_p.h"
 #include "treenode.h"
 
@@ -42,6 +43,8 @@ public:
     // to mark it.
     static constexpr int rootRecordHint = -2;
     bool isRootRecord() const { return rowHint == rootRecordHint; }
+    // Nor does a node taken out for disposal, until it enters a list again.
+    static constexpr int disposedRecordHint = -3;
 
     static TreeNodePrivate *get(TreeNode *node) { return node->d_func(); }
     static const TreeNodePrivate *get(const TreeNode *node) { return node->d_func(); }
@@ -53,13 +56,27 @@ public:
         TreeModel *model = nullptr;
         QModelIndex index;
     };
-    Location locate() const { return {model, modelIndex()}; }
+    Location locate() const
+    {
+        TreeModel *model = this->model();
+        return {model, model ? indexIn(model) : QModelIndex()};
+    }
+
+    // The model whose tree this node stands in, a root node's own model.
+    TreeModel *model() const { return link ? link->model() : nullptr; }
 
     // Where no subclass of the model can have replaced index(), the index is
     // made straight from this node's row.
     QModelIndex modelIndex() const
     {
-        if (!model || isRootRecord())
+        const TreeModel *model = this->model();
+        return model ? indexIn(model) : QModelIndex();
+    }
+    // The same for a caller that knows the model, which must be this node's.
+    QModelIndex indexIn(const TreeModel *model) const
+    {
+        Q_ASSERT(model && model == this->model());
+        if (isRootRecord())
             return {};
         if (!TreeModelPrivate::hasStockIndexing(model))
             return indexTopDown();
@@ -67,10 +84,10 @@ public:
         return row >= 0 ? model->createIndex(int(row), 0, q_ptr) : QModelIndex();
     }
 
-    // The subtree under this node, this node included, now belongs to
-    // newModel (null: to no model). Every node of a tree holds its tree's
-    // model, so this runs only when a subtree enters or leaves a model.
-    void setModelOverSubtree(TreeModel *newModel);
+    // The subtree under this node, this node included, now belongs to the
+    // model of newLink (null: to no model). Every node of a tree holds its
+    // tree's link, so this runs only when a subtree enters or leaves a model.
+    void setLinkOverSubtree(TreeModelLink *newLink);
 
     // The row hint is trusted only after it has been checked against the
     // parent's list.
@@ -103,10 +120,10 @@ public:
         return takeOut(index, count, Fate::Dispose);
     }
     void leaveTree();
-    void handOverStrayChildren();
     static void destroyDeepDescendants(TreeNode *node);
 
-    static QList<int> singleRole(int role);
+    // The model's dataChanged() for the index of location and one role.
+    static void emitDataChanged(const Location &location, int role);
     void emitRoleSignal(int role, const QVariant &value);
 
     RoleDataStore &roleData() { return *this; }
@@ -118,22 +135,39 @@ public:
     {
         if (const QVariant *stored = roleData().find(role))
             return *stored;
-        return unstoredData(role);
+        return unstoredData(model(), role);
     }
-    QVariant unstoredData(int role) const;
+    // The same for a caller that knows the model, which must be this node's.
+    QVariant dataIn(const TreeModel *model, int role) const
+    {
+        Q_ASSERT(model == this->model());
+        if (const QVariant *stored = roleData().find(role))
+            return *stored;
+        return unstoredData(model, role);
+    }
+    QVariant unstoredData(const TreeModel *model, int role) const;
 
     // This node's row in its parent at the last lookup; verified before use.
     mutable int rowHint = 0;
-    // The model whose tree this node stands in, a root node's own model.
-    TreeModel *model = nullptr;
+    // The link to the model whose tree this node stands in (a root node's to
+    // its own model); null while the node is detached.
+    TreeModelLink *link = nullptr;
     TreeNode *q_ptr;
     QList<TreeNode *> children;
 
 private:
     const char *refusalToInsert(const TreeNode *node) const;
     void settle(const QList<TreeNode *> &taken, Fate fate);
+    // For a node without a QObject parent, which the engine may own.
     static void holdEngineOwnership(TreeNode *node);
-    static void releaseEngineOwnership(TreeNode *node);
+    // A node leaving a tree, or dying, looks its engine reference up only
+    // while the thread holds some.
+    static void releaseEngineOwnership(TreeNode *node)
+    {
+        if (Q_UNLIKELY(TreeThreadState::current().engineReferences))
+            dropEngineReference(node);
+    }
+    static void dropEngineReference(TreeNode *node);
     void unlinkSilently(qsizetype row);
     bool moveWithinParent(qsizetype from, qsizetype count, qsizetype to);
     bool moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to);

@@ -4,11 +4,11 @@
 #include "treenodedisposal_p.h"
 #include "treenode.h"
 #include "treenode_p.h"
+#include "treenodehandover_p.h"
 #include "treeeditscope_p.h"
 #include "treethreadstate_p.h"
 
-#include <QtCore/qset.h>
-#include <QtCore/qvarlengtharray.h>
+#include <QtQml/qqml.h>
 
 #include <vector>
 
@@ -21,12 +21,25 @@ TreeNodeDisposal::TreeNodeDisposal(const QList<TreeNode *> &nodes)
         m_nodes.append(node);
 }
 
-// A single node goes the ordinary way, which costs no extra object.
+/*
+    A node made by QML hands over before its deletion begins: the destructor
+    of such a node declares all its QObject descendants deleted for QML
+    before the node's own destructor runs. Any other node is marked and
+    hands over from its destructor, whatever destroys it; a single one then
+    goes the ordinary way, which costs no extra object.
+*/
 void TreeNodeDisposal::disposeLater(const QList<TreeNode *> &nodes)
 {
-    if (nodes.size() == 1)
+    bool madeByQml = false;
+    for (TreeNode *node : nodes) {
+        if (qmlEngine(node))
+            madeByQml = true;
+        else
+            TreeNodeHandOver::mark(node);
+    }
+    if (nodes.size() == 1 && !madeByQml)
         nodes.constFirst()->deleteLater();
-    else if (nodes.size() > 1)
+    else if (!nodes.isEmpty())
         (new TreeNodeDisposal(nodes))->deleteLater();
 }
 
@@ -34,8 +47,12 @@ void TreeNodeDisposal::disposeLater(const QList<TreeNode *> &nodes)
 // one node can delete another that is its QObject child.
 TreeNodeDisposal::~TreeNodeDisposal()
 {
-    for (const QPointer<TreeNode> &node : std::as_const(m_nodes))
-        delete node.data();
+    for (const QPointer<TreeNode> &node : std::as_const(m_nodes)) {
+        if (node) {
+            TreeNodeHandOver::handOver(node);
+            delete node.data();
+        }
+    }
 }
 
 /*
@@ -51,10 +68,13 @@ TreeNodeDisposal::~TreeNodeDisposal()
 */
 void TreeNodePrivate::leaveTree()
 {
-    TreeEditScope::nodeDestroyed(q_ptr);
+    // Without an edit in progress no scope can hold the node.
+    if (Q_UNLIKELY(TreeThreadState::current().innermostScope))
+        TreeEditScope::nodeDestroyed(q_ptr);
     releaseEngineOwnership(q_ptr);
     if (parent) {
         const qsizetype row = rowInParent();
+        TreeModel *model = this->model();
         if (row < 0) {
             parent = nullptr;
         } else if (model && TreeEditScope::isAnnouncing(model)) {
@@ -69,8 +89,8 @@ void TreeNodePrivate::leaveTree()
     for (TreeNode *child : std::as_const(children)) {
         TreeNodePrivate *record = get(child);
         record->parent = nullptr;
-        if (record->model)
-            record->setModelOverSubtree(nullptr);
+        if (record->model())
+            record->setLinkOverSubtree(nullptr);
         releaseEngineOwnership(child);
     }
     children.clear();
@@ -81,53 +101,6 @@ void TreeNodePrivate::unlinkSilently(qsizetype row)
     get(parent)->children.remove(row);
     TreeEditScope::rowVanished(parent, row);
     parent = nullptr;
-}
-
-/*
-    A node disposed of takes its QObject children with it when it is deleted.
-    Those of them (and of its QObject descendants) that stand in a tree
-    outside its subtree get their tree parent as QObject parent now, so that
-    they survive where they stand; unless that parent is a QObject descendant of
-    theirs, which would make a loop of owners.
-*/
-static bool isQObjectAncestor(const QObject *ancestor, const QObject *object)
-{
-    for (const QObject *up = object; up; up = up->parent()) {
-        if (up == ancestor)
-            return true;
-    }
-    return false;
-}
-
-void TreeNodePrivate::handOverStrayChildren()
-{
-    if (q_ptr->children().isEmpty())
-        return;
-    QSet<const TreeNodePrivate *> subtree{this};
-    QVarLengthArray<const TreeNodePrivate *, 32> pendingRecords{this};
-    while (!pendingRecords.isEmpty()) {
-        const TreeNodePrivate *record = pendingRecords.last();
-        pendingRecords.removeLast();
-        for (TreeNode *child : record->children) {
-            subtree.insert(get(child));
-            pendingRecords.append(get(child));
-        }
-    }
-    QVarLengthArray<QObject *, 32> pending{q_ptr};
-    while (!pending.isEmpty()) {
-        const QObjectList objects = pending.last()->children();
-        pending.removeLast();
-        for (QObject *object : objects) {
-            auto *node = qobject_cast<TreeNode *>(object);
-            TreeNodePrivate *record = node ? get(node) : nullptr;
-            if (record && record->parent && !subtree.contains(record)
-                && !isQObjectAncestor(node, record->parent)) {
-                node->setParent(record->parent);
-            } else {
-                pending.append(object);
-            }
-        }
-    }
 }
 
 /*
@@ -152,8 +125,7 @@ void TreeNodePrivate::destroyDeepDescendants(TreeNode *node)
             }
         }
     };
-    if (node->children().isEmpty())
-        return;
+    Q_ASSERT(!node->children().isEmpty());
     DestructionQueue *&destructionQueue = TreeThreadState::current().destructionQueue;
     if (destructionQueue) {
         enqueueNodeChildren(*destructionQueue);

@@ -24,7 +24,9 @@ class TreeNode;
 // Deletes the nodes that one removal took out when control returns to the
 // event loop, as deleteLater() on each of them would, with one deferred
 // deletion for all of them: every deleteLater() wakes the event dispatcher.
-// A node that is destroyed otherwise in the meantime is skipped.
+// Before it deletes a node, the node's QObject descendants that stand
+// elsewhere by then are handed over (see TreeNodeHandOver). A node that is
+// destroyed otherwise in the meantime is skipped.
 class TreeNodeDisposal : public QObject
 {
 public:

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 #include "treenode_p.h"
 #include "treenodedisposal_p.h"
+#include "treenodehandover_p.h"
 #include "treemodel.h"
 #include "treemodel_p.h"
 #include "treeeditscope_p.h"
@@ -34,23 +35,37 @@ static RolePropertyResolver *followingResolver(TreeModel *model)
     return resolver && resolver->hasCustomRoles() ? resolver : nullptr;
 }
 
-// Depth first without recursion, so that a deep chain costs no stack.
-void TreeNodePrivate::setModelOverSubtree(TreeModel *newModel)
+// Depth first without recursion, so that a deep chain costs no stack. A
+// leaf without role properties to follow, the node most often inserted,
+// takes no walk.
+void TreeNodePrivate::setLinkOverSubtree(TreeModelLink *newLink)
 {
-    RolePropertyResolver *leaving = followingResolver(model);
-    RolePropertyResolver *entering = followingResolver(newModel);
-    QVarLengthArray<TreeNodePrivate *, 64> pending{this};
-    while (!pending.isEmpty()) {
-        TreeNodePrivate *record = pending.back();
-        pending.pop_back();
-        if (leaving)
-            leaving->detach(record->q_ptr);
-        record->model = newModel;
-        if (entering)
-            entering->attach(record->q_ptr);
-        for (TreeNode *child : std::as_const(record->children))
-            pending.append(get(child));
+    TreeModelLink *oldLink = link;
+    RolePropertyResolver *leaving = followingResolver(model());
+    RolePropertyResolver *entering = followingResolver(newLink ? newLink->model() : nullptr);
+    qsizetype nodes = 0;
+    if (children.isEmpty() && !leaving && !entering) {
+        link = newLink;
+        nodes = 1;
+    } else {
+        QVarLengthArray<TreeNodePrivate *, 64> pending{this};
+        while (!pending.isEmpty()) {
+            TreeNodePrivate *record = pending.back();
+            pending.pop_back();
+            Q_ASSERT(record->link == oldLink);
+            if (leaving)
+                leaving->detach(record->q_ptr);
+            record->link = newLink;
+            if (entering)
+                entering->attach(record->q_ptr);
+            for (TreeNode *child : std::as_const(record->children))
+                pending.append(get(child));
+            ++nodes;
+        }
     }
+    if (newLink)
+        newLink->hold(nodes);
+    TreeModelLink::release(oldLink, nodes);
 }
 
 // A node this one may take into its child list, wherever the node stands now:
@@ -78,7 +93,9 @@ const char *TreeNodePrivate::refusalToInsert(const TreeNode *node) const
         return "cannot insert a model's root node";
     if (node == q_ptr)
         return "cannot insert a node into itself or below itself";
-    if (node->thread() != q_ptr->thread())
+    // A QObject child lives in its parent's thread: the nodes that
+    // insertNodes(index, count) makes need no look at their threads.
+    if (node->parent() != q_ptr && node->thread() != q_ptr->thread())
         return "cannot insert a node of another thread";
     return nullptr;
 }
@@ -108,7 +125,7 @@ bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype 
     for (; marked < count; ++marked) {
         TreeNode *node = nodes[marked];
         refusal = refusalToInsert(node);
-        if (!refusal && !model && !get(node)->children.isEmpty()) {
+        if (!refusal && !model() && !get(node)->children.isEmpty()) {
             if (!top)
                 top = topmostNode();
             if (node == top)
@@ -177,7 +194,9 @@ QList<TreeNode *> TreeNodePrivate::cutBlock(qsizetype from, qsizetype count)
 
 // Puts nodes into the child list at row, in their order, with this node as
 // parent; those that come from another model's tree, or from none, now
-// belong to this node's.
+// belong to this node's. Detached leaves, the nodes most often inserted,
+// enter a model's tree with one hold on its link for all of them, unless
+// the model follows role properties.
 void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizetype row)
 {
     Q_ASSERT(count >= 0 && row >= 0 && row <= children.size());
@@ -187,14 +206,27 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
     children.insert(row, count, nullptr);
     std::copy(nodes, nodes + count, children.begin() + row);
     TreeEditScope::rowsPlaced(q_ptr, row, count);
+    const bool following = followingResolver(model()) != nullptr;
+    qsizetype leavesEntered = 0;
     for (qsizetype i = 0; i < count; ++i) {
         TreeNodePrivate *record = get(nodes[i]);
         record->parent = q_ptr;
+        if (Q_UNLIKELY(record->rowHint == disposedRecordHint))
+            TreeNodeHandOver::keepMarkAside(nodes[i]);
         record->rowHint = int(row + i);
-        if (record->model != model)
-            record->setModelOverSubtree(model);
-        holdEngineOwnership(nodes[i]);
+        if (record->link != link) {
+            if (!record->link && !following && record->children.isEmpty()) {
+                record->link = link;
+                ++leavesEntered;
+            } else {
+                record->setLinkOverSubtree(link);
+            }
+        }
+        if (!nodes[i]->parent())
+            holdEngineOwnership(nodes[i]);
     }
+    if (leavesEntered)
+        link->hold(leavesEntered);
 }
 
 /*
@@ -230,7 +262,7 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
     if (scope.node()) {
         const QList<TreeNode *> taken = cutBlock(scope.first(), scope.count());
         for (TreeNode *node : taken)
-            get(node)->setModelOverSubtree(nullptr);
+            get(node)->setLinkOverSubtree(nullptr);
         settle(taken, fate);
     }
     scope.finishAnnouncing();
@@ -241,14 +273,12 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
 
 void TreeNodePrivate::settle(const QList<TreeNode *> &taken, Fate fate)
 {
-    for (TreeNode *node : taken) {
-        if (fate == Fate::Dispose)
-            get(node)->handOverStrayChildren();
-        else
-            releaseEngineOwnership(node);
-    }
-    if (fate == Fate::Dispose)
+    if (fate == Fate::Dispose) {
         TreeNodeDisposal::disposeLater(taken);
+        return;
+    }
+    for (TreeNode *node : taken)
+        releaseEngineOwnership(node);
 }
 
 bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to)
@@ -371,7 +401,7 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
         if (out.node()) {
             moving = cutBlock(out.first(), out.count());
             for (TreeNode *node : std::as_const(moving))
-                get(node)->setModelOverSubtree(nullptr);
+                get(node)->setLinkOverSubtree(nullptr);
         }
         out.finishAnnouncing();
         flight.setIncoming(moving.data(), moving.size());

@@ -19,7 +19,8 @@ namespace Pl {
 */
 void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
 {
-    if (node->parent() || QJSEngine::objectOwnership(node) != QJSEngine::JavaScriptOwnership)
+    Q_ASSERT(!node->parent());
+    if (QJSEngine::objectOwnership(node) != QJSEngine::JavaScriptOwnership)
         return;
     QJSEngine *engine = qjsEngine(node);
     if (!engine)
@@ -31,10 +32,11 @@ void TreeNodePrivate::holdEngineOwnership(TreeNode *node)
         references->insert(node, engine->newQObject(node));
 }
 
-void TreeNodePrivate::releaseEngineOwnership(TreeNode *node)
+void TreeNodePrivate::dropEngineReference(TreeNode *node)
 {
     TreeThreadState::EngineReferences *&references = TreeThreadState::current().engineReferences;
-    if (references && references->remove(node) && references->isEmpty()) {
+    Q_ASSERT(references);
+    if (references->remove(node) && references->isEmpty()) {
         delete references;
         references = nullptr;
     }

@@ -21,8 +21,8 @@ QModelIndex TreeNodePrivate::indexTopDown() const
     QModelIndex index;
     for (qsizetype level = chain.size() - 1; level >= 0; --level) {
         const qsizetype row = get(chain.at(level))->rowInParent();
-        index = model->index(int(row), 0, index);
-        Q_ASSERT(!index.isValid() || index.model() == model);
+        index = model()->index(int(row), 0, index);
+        Q_ASSERT(!index.isValid() || index.model() == model());
     }
     return index;
 }

@@ -9,24 +9,27 @@
 
 namespace Pl {
 
-QVariant TreeNodePrivate::unstoredData(int role) const
+QVariant TreeNodePrivate::unstoredData(const TreeModel *model, int role) const
 {
     if (role < Qt::UserRole || !model)
         return {};
     return model->d_func()->roleProperties.read(q_ptr, role);
 }
 
-// The role list of a dataChanged() for one role. The standard roles' lists
-// are made once and shared, so that a change of such a value allocates none.
-QList<int> TreeNodePrivate::singleRole(int role)
+// The standard roles' lists are made once and passed by reference, so that
+// a change of such a value neither allocates a list nor counts a reference
+// to one up and down.
+void TreeNodePrivate::emitDataChanged(const Location &location, int role)
 {
     static const QList<int> standardRoles[] = {
         {Qt::DisplayRole}, {Qt::DecorationRole}, {Qt::EditRole},
         {Qt::ToolTipRole}, {Qt::StatusTipRole}, {Qt::WhatsThisRole},
     };
+    const QModelIndex &index = location.index;
     if (role >= Qt::DisplayRole && role <= Qt::WhatsThisRole)
-        return standardRoles[role];
-    return {role};
+        Q_EMIT location.model->dataChanged(index, index, standardRoles[role]);
+    else
+        Q_EMIT location.model->dataChanged(index, index, {role});
 }
 
 void TreeNodePrivate::emitRoleSignal(int role, const QVariant &value)

@@ -15,6 +15,7 @@
 #include <QtCore/qglobal.h>
 #include <QtCore/qhash.h>
 #include <QtCore/qpointer.h>
+#include <QtCore/qset.h>
 #include <QtQml/qjsvalue.h>
 
 #include <type_traits>
@@ -34,8 +35,9 @@ class TreeNodePrivate;
 
 /*
     The edits in progress, the nodes a deep destructor deletes in a loop, the
-    references that keep the JavaScript engine's nodes alive and the budgets
-    of the row search are kept per thread: a tree lives in one thread, and so
+    references that keep the JavaScript engine's nodes alive, the marks of
+    disposed nodes back in a list and the budgets of the row search are kept
+    per thread: a tree lives in one thread, and so
     do its edits, its nodes' deaths and its lookups.
 
     The record is read on every edit, every attached setData() and every node
@@ -73,6 +75,12 @@ struct TreeThreadState
     // tree, deleted when the last one leaves.
     using EngineReferences = QHash<const TreeNode *, QJSValue>;
     EngineReferences *engineReferences = nullptr;
+
+    // The nodes disposed of that were put into a list again before their
+    // deletion, where their row hints can hold no mark; made when the first
+    // such node enters a list, deleted when the last mark goes.
+    using DisposalMarks = QSet<const TreeNode *>;
+    DisposalMarks *disposalMarksAside = nullptr;
 
     // The searching done in a child list since its last renumbering, for a
     // few lists at once; a list not among them takes the place of the one at

@@ -30,10 +30,14 @@ private Q_SLOTS:
     void modelDestructionSendsNothing();
     void modelDestructionDeletesOwnedNodes();
     void modelDestructionDetachesForeignNodes();
+    void subtreeOutlivesItsModel_data();
+    void subtreeOutlivesItsModel();
     void nodeWorksWhereverItsMemoryComesFrom_data();
     void nodeWorksWhereverItsMemoryComesFrom();
     void disposalSparesNodesThatStandElsewhere_data();
     void disposalSparesNodesThatStandElsewhere();
+    void disposalKeepsWhatStandsOutsideItsTrees_data();
+    void disposalKeepsWhatStandsOutsideItsTrees();
 };
 
 namespace {
@@ -201,6 +205,56 @@ void tst_TreeNodeLifetime::modelDestructionDetachesForeignNodes()
     QCOMPARE(top.model(), nullptr);
 }
 
+// A subtree owned outside the model keeps its shape when the model goes,
+// and from the moment the model's destruction begins no node of it reports
+// the model: not while the model's own nodes are being destroyed, not
+// afterwards, and not when the subtree grows or joins another model.
+void tst_TreeNodeLifetime::subtreeOutlivesItsModel_data()
+{
+    QTest::addColumn<bool>("withRoles");
+    QTest::newRow("no custom roles") << false;
+    QTest::newRow("custom roles followed") << true;
+}
+
+void tst_TreeNodeLifetime::subtreeOutlivesItsModel()
+{
+    QFETCH(bool, withRoles);
+    TreeNode survivor;
+    auto *model = new TreeModel;
+    if (withRoles)
+        model->setRoles({QByteArrayLiteral("label")});
+    TreeBuilder::build(model->rootNode(), QStringLiteral("A(A1) B"));
+    model->rootNode()->childNode(0)->insertNode(&survivor, 0);
+    TreeBuilder::build(&survivor, QStringLiteral("S1(S11) S2"));
+    TreeNode *deep = survivor.childNode(0)->childNode(0);
+    QCOMPARE(deep->model(), model);
+
+    QList<TreeModel *> seenWhileDying;
+    connect(model->rootNode()->childNode(1), &QObject::destroyed, this,
+            [&] { seenWhileDying = {survivor.model(), deep->model()}; });
+    delete model;
+    QCOMPARE(seenWhileDying, (QList<TreeModel *>{nullptr, nullptr}));
+    QCOMPARE(TreeBuilder::describe(&survivor), QStringLiteral("S1(S11) S2"));
+    QCOMPARE(survivor.parentNode(), nullptr);
+    QCOMPARE(deep->model(), nullptr);
+    QCOMPARE(deep->modelIndex(), QModelIndex());
+
+    // Edits of the detached subtree reach no model.
+    deep->setDisplayData(QStringLiteral("changed"));
+    auto *added = new TreeNode(deep);
+    deep->insertNode(added, -1);
+    QCOMPARE(added->model(), nullptr);
+
+    TreeModel next;
+    QSignalSpy inserted(&next, &QAbstractItemModel::rowsInserted);
+    next.rootNode()->insertNode(&survivor, -1);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(added->model(), &next);
+    QCOMPARE(deep->modelIndex().data().toString(), QStringLiteral("changed"));
+    next.rootNode()->removeNode(&survivor);
+    QCOMPARE(added->model(), nullptr);
+}
+
 void tst_TreeNodeLifetime::nodeWorksWhereverItsMemoryComesFrom_data()
 {
     QTest::addColumn<Route>("route");
@@ -295,6 +349,149 @@ void tst_TreeNodeLifetime::disposalSparesNodesThatStandElsewhere()
     QCOMPARE(p3->parent(), g);
     QCOMPARE(p2->parentNode(), q);
     QCOMPARE(p3->parentNode(), g);
+}
+
+// A scene of named nodes, some of them owned (as QObjects) far from where
+// they stand. The pointers tell afterwards which nodes survived.
+class DisposalScene
+{
+public:
+    explicit DisposalScene(const QString &description)
+        : m_tree(description)
+    {
+        for (auto it = m_tree.nodes().cbegin(); it != m_tree.nodes().cend(); ++it)
+            m_nodes.insert(it.key(), it.value());
+    }
+    ~DisposalScene()
+    {
+        // Survivors that nobody owns any more.
+        for (const QPointer<TreeNode> &node : std::as_const(m_nodes)) {
+            if (node && !node->parent())
+                delete node.data();
+        }
+    }
+
+    WatchedTreeModel &tree() { return m_tree; }
+    TreeNode *operator[](const QString &name) const { return m_nodes.value(name); }
+    bool survived(const QString &name) const { return !m_nodes.value(name).isNull(); }
+
+    // A node made by owner->insertNodes(), then moved to stand under parent.
+    TreeNode *madeBy(const QString &owner, const QString &name, const QString &parent)
+    {
+        TreeNode *node = (*this)[owner]->insertNodes(-1, 1).constFirst();
+        setName(node, name);
+        node->setParentNode(parent.isEmpty() ? m_tree.root() : (*this)[parent]);
+        return node;
+    }
+    // A detached node owned by owner (none for an empty name).
+    TreeNode *detached(const QString &owner, const QString &name)
+    {
+        auto *node = new TreeNode(owner.isEmpty() ? nullptr : (*this)[owner]);
+        setName(node, name);
+        return node;
+    }
+
+private:
+    void setName(TreeNode *node, const QString &name)
+    {
+        node->setDisplayData(name);
+        m_nodes.insert(name, node);
+    }
+
+    WatchedTreeModel m_tree;
+    QHash<QString, QPointer<TreeNode>> m_nodes;
+};
+
+using Scene = std::function<void(DisposalScene &)>;
+
+void tst_TreeNodeLifetime::disposalKeepsWhatStandsOutsideItsTrees_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<Scene>("scene");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("destroyed");
+    // "N>O": N survives with O as its QObject parent; "N>" with none, "N>?"
+    // with any.
+    QTest::addColumn<QStringList>("owners");
+
+    // B made X, which went under A; X made Y, which went under D.
+    QTest::newRow("owner removed with the tree parent") << "A B C(D)" << Scene([](DisposalScene &s) {
+        s.madeBy("B", "X", "A");
+        s.madeBy("X", "Y", "D");
+        s.tree().root()->removeNodes(0, 2);
+    }) << "C(D(Y))" << QStringList{"A", "B", "X"} << QStringList{"Y>D"};
+    QTest::newRow("tree parent removed before the owner") << "A B C(D)" << Scene([](DisposalScene &s) {
+        s.madeBy("A", "X", "B");
+        s.madeBy("X", "Y", "D");
+        s.tree().root()->removeNodes(0, 2);
+    }) << "C(D(Y))" << QStringList{"A", "B", "X"} << QStringList{"Y>D"};
+    // L owns the detached tree T(U W); U made V, a top-level row now. W is
+    // nobody's and is let go.
+    //
+    //   model: A(L) C V      detached: T(U W)      owners: L > T > U > V
+    QTest::newRow("detached tree owned by the removed node") << "A(L) C" << Scene([](DisposalScene &s) {
+        s.detached("L", "T");
+        s["T"]->insertNode(s.detached({}, "W"), 0);
+        s.madeBy("T", "U", "T");
+        s.madeBy("U", "V", {});
+        s["A"]->removeNodes(0, 1);
+    }) << "A C V" << QStringList{"L", "T", "U"} << QStringList{"V>root", "W>"};
+    // Q went under B after P was taken out, before P was deleted.
+    QTest::newRow("moved out while the deletion waits") << "A(P(Q)) B" << Scene([](DisposalScene &s) {
+        s["A"]->removeNodes(0, 1);
+        s["Q"]->setParentNode(s["B"]);
+    }) << "A B(Q)" << QStringList{"P"} << QStringList{"Q>B"};
+    // P hands over whatever deletes it, here its owner A.
+    QTest::newRow("deleted by its owner first") << "A(P(Q)) B" << Scene([](DisposalScene &s) {
+        s["A"]->removeNodes(0, 1);
+        s["Q"]->setParentNode(s["B"]);
+        delete s["A"];
+    }) << "B(Q)" << QStringList{"A", "P"} << QStringList{"Q>B"};
+    // N stands under M, which N owns: M cannot own N, G takes it.
+    QTest::newRow("tree parent owned by the node") << "A(P) G" << Scene([](DisposalScene &s) {
+        s.madeBy("P", "N", "G");
+        s.madeBy("N", "M", "G");
+        s["N"]->setParentNode(s["M"]);
+        s["A"]->removeNodes(0, 1);
+    }) << "A G(M(N))" << QStringList{"P"} << QStringList{"N>G", "M>N"};
+    // Each of N and M stands in a detached tree that the other owns.
+    QTest::newRow("owners in a loop through detached trees") << "A(R) Z" << Scene([](DisposalScene &s) {
+        s.madeBy("R", "N", "R");
+        s.madeBy("R", "M", "R");
+        s.detached("M", "T1");
+        s.detached("N", "T2");
+        s["N"]->setParentNode(s["T1"]);
+        s["M"]->setParentNode(s["T2"]);
+        s["A"]->removeNodes(0, 1);
+    }) << "A Z" << QStringList{"R"} << QStringList{"N>?", "M>?", "T1>?", "T2>?"};
+}
+
+// Disposing of nodes destroys the trees below them and the detached trees
+// they own, and no node that stands anywhere else.
+void tst_TreeNodeLifetime::disposalKeepsWhatStandsOutsideItsTrees()
+{
+    QFETCH(QString, description);
+    QFETCH(Scene, scene);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, destroyed);
+    QFETCH(QStringList, owners);
+
+    DisposalScene s(description);
+    scene(s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(s.tree().describe(), expected);
+    for (const QString &name : destroyed)
+        QVERIFY2(!s.survived(name), qPrintable(name));
+    for (const QString &entry : owners) {
+        const QString name = entry.section(u'>', 0, 0);
+        const QString owner = entry.section(u'>', 1);
+        QVERIFY2(s.survived(name), qPrintable(name));
+        if (owner == u"?")
+            continue;
+        const QObject *expectedOwner = owner == u"root" ? s.tree().root() : s[owner];
+        QCOMPARE(s[name]->parent(), expectedOwner);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TreeNodeLifetime)

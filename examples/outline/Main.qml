@@ -18,6 +18,8 @@ ApplicationWindow {
     property alias editor: editor
     // Why the last Save or Open failed.
     property string statusText
+    // The read of the plan that Open started, while it runs and after.
+    property TreeJsonAsyncReader loading: null
 
     function expandAll() {
         outline.expandRecursively()
@@ -62,7 +64,9 @@ ApplicationWindow {
             if (!window.openDialog) {
                 const dialog = openDialogComponent.createObject(window, { parentWindow: window }) as FileDialog
                 dialog.accepted.connect(() => {
-                    window.statusText = editor.open(dialog.selectedFile) ? "" : TreeEditing.errorString
+                    window.statusText = ""
+                    window.loading = editor.openAsync(dialog.selectedFile)
+                    window.loading.failed.connect(error => window.statusText = error)
                 })
                 window.openDialog = dialog
             }
@@ -103,11 +107,23 @@ ApplicationWindow {
     }
     property FileDialog openDialog: null
     property FileDialog saveDialog: null
-    footer: Label {
-        text: window.statusText
-        visible: text !== ""
-        padding: 6
-        elide: Text.ElideMiddle
+    footer: ColumnLayout {
+        spacing: 0
+        // Large plans open in slices between frames: the window stays live
+        // and shows how far the read has come.
+        ProgressBar {
+            Layout.fillWidth: true
+            Layout.margins: 6
+            visible: window.loading !== null && window.loading.running
+            value: window.loading ? window.loading.progress : 0
+        }
+        Label {
+            Layout.fillWidth: true
+            text: window.statusText
+            visible: text !== ""
+            padding: 6
+            elide: Text.ElideMiddle
+        }
     }
 
     Action {

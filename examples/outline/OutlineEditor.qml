@@ -115,4 +115,17 @@ QtObject {
             TreeEditing.remove(task)
         return true
     }
+
+    // The same without blocking the window: the file is parsed on a worker
+    // thread and its tasks are made between frames; the old tasks go once
+    // the new ones are in. The run tells its progress, and why it failed.
+    function openAsync(file: url): TreeJsonAsyncReader {
+        const old = TreeEditing.children(model)
+        const reading = TreeEditing.openAsync(file, model, -1, taskComponent)
+        reading.finished.connect(() => {
+            for (const task of old)
+                TreeEditing.remove(task)
+        })
+        return reading
+    }
 }

@@ -5,25 +5,31 @@
 // a Qt Quick TreeView, editable and reshapeable.
 //
 // With --load FILE.json the window shows the plan saved in that file in place
-// of the declared one; with --save FILE.json the plan is written to the file.
+// of the declared one, read while the window renders its progress; with
+// --save FILE.json the plan is written to the file. --count-frames prints
+// the frames rendered while --load read the plan, and exits.
 // With --screenshot FILE.png, or on a headless display (QT_QPA_PLATFORM=
 // offscreen), the program expands the tree, renders one frame to the PNG,
 // prints the plan as an indented outline and exits.
 
 #include <PLModels/TreeEditing>
-#include <PLModels/TreeJsonReader>
+#include <PLModels/TreeJsonAsyncReader>
 #include <PLModels/TreeJsonWriter>
 #include <PLModels/TreeModel>
 #include <PLModels/TreeNode>
 
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qdir.h>
+#include <QtCore/qpointer.h>
 #include <QtCore/qtextstream.h>
+#include <QtCore/qtimer.h>
 #include <QtGui/qguiapplication.h>
 #include <QtGui/qimage.h>
 #include <QtQml/qqmlapplicationengine.h>
 #include <QtQml/qqmlcomponent.h>
 #include <QtQuick/qquickwindow.h>
+
+#include <functional>
 
 // The plan is declared in QML, and in C++ it is a Pl::TreeModel like any
 // other: its rows are the root node's children.
@@ -58,21 +64,29 @@ static int saveScreenshot(QQuickWindow *window, const QString &file)
 }
 
 // The file's tasks, made from Task.qml as the editor makes them, take the
-// place of the plan's; a file that cannot be read leaves the plan alone.
-static bool loadPlan(QQmlEngine *engine, Pl::TreeModel *plan, const QString &fileName)
+// place of the plan's; a file that cannot be read leaves the plan alone. The
+// read runs while the window renders, which shows its progress; done is
+// called once it ended, with whether it succeeded.
+static void loadPlan(QQmlEngine *engine, QQuickWindow *window, const QString &fileName,
+                     const std::function<void(bool)> &done)
 {
-    QQmlComponent task(engine, QUrl(QStringLiteral("qrc:/OutlineExample/Task.qml")));
-    Pl::TreeJsonReader reader;
-    reader.setComponent(&task);
-    const QList<Pl::TreeNode *> declared = plan->rootNode()->childNodes();
-    reader.readFile(fileName, plan->rootNode());
-    if (reader.hasError()) {
-        QTextStream(stderr) << "Could not open " << reader.errorString() << '\n';
-        return false;
-    }
-    for (Pl::TreeNode *node : declared)
-        Pl::TreeEditing::remove(node);
-    return true;
+    auto *plan = qvariant_cast<Pl::TreeModel *>(window->property("plan"));
+    auto *task = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/OutlineExample/Task.qml")), window);
+    auto *reader = new Pl::TreeJsonAsyncReader(window);
+    reader->setComponent(task);
+    window->setProperty("loading", QVariant::fromValue(reader));
+    const QList<QPointer<Pl::TreeNode>> declared(plan->rootNode()->childNodes().cbegin(),
+                                                 plan->rootNode()->childNodes().cend());
+    QObject::connect(reader, &Pl::TreeJsonAsyncReader::finished, window, [declared, done] {
+        for (Pl::TreeNode *node : declared)
+            Pl::TreeEditing::remove(node);
+        done(true);
+    });
+    QObject::connect(reader, &Pl::TreeJsonAsyncReader::failed, window, [done](const QString &error) {
+        QTextStream(stderr) << "Could not open " << error << '\n';
+        done(false);
+    });
+    reader->readFile(fileName, plan->rootNode());
 }
 
 static bool savePlan(const Pl::TreeModel *plan, const QString &fileName)
@@ -100,6 +114,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption save(QStringLiteral("save"), QStringLiteral("Save the plan to <file>."),
                                   QStringLiteral("file"));
     parser.addOption(save);
+    const QCommandLineOption countFrames(QStringLiteral("count-frames"),
+                                         QStringLiteral("Print the frames rendered while --load read the plan, and exit."));
+    parser.addOption(countFrames);
     parser.process(app);
 
     QQmlApplicationEngine engine;
@@ -109,15 +126,33 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
     auto *plan = qvariant_cast<Pl::TreeModel *>(window->property("plan"));
-    if (parser.isSet(load) && !loadPlan(&engine, plan, parser.value(load)))
-        return 1;
-    if (parser.isSet(save) && !savePlan(plan, parser.value(save)))
-        return 1;
-
     const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
-    if (parser.isSet(screenshot) || headless) {
-        return saveScreenshot(window, parser.isSet(screenshot) ? parser.value(screenshot)
-                                                               : QStringLiteral("outline.png"));
+
+    // What comes once the plan is there: saving it, and the screenshot.
+    const auto ready = [&] {
+        if (parser.isSet(save) && !savePlan(plan, parser.value(save)))
+            return QCoreApplication::exit(1);
+        if (parser.isSet(countFrames))
+            return QCoreApplication::exit(0);
+        if (parser.isSet(screenshot) || headless) {
+            QCoreApplication::exit(saveScreenshot(window, parser.isSet(screenshot) ? parser.value(screenshot)
+                                                                                   : QStringLiteral("outline.png")));
+        }
+    };
+    int frames = 0;
+    if (parser.isSet(load)) {
+        const QMetaObject::Connection counter =
+                QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
+        loadPlan(&engine, window, parser.value(load), [&, counter](bool loaded) {
+            QObject::disconnect(counter);
+            if (parser.isSet(countFrames))
+                QTextStream(stdout) << "Frames while loading: " << frames << '\n';
+            if (!loaded)
+                return QCoreApplication::exit(1);
+            ready();
+        });
+    } else {
+        QTimer::singleShot(0, window, ready);
     }
     return app.exec();
 }

@@ -86,6 +86,8 @@ void QmlSoak::expectWarning(const QString &ending)
 void QmlSoak::registerNode(int id, TreeNode *node)
 {
     Q_ASSERT(id == m_real.size());
+    if (qmlEngine(node))
+        m_reference.setMadeByQml(id);
     m_real.append(node);
     m_ids.insert(node, id);
     m_alive.append(id);

@@ -230,29 +230,47 @@ void ReferenceTree::listReplace(int parent, qsizetype index, int node)
 
 void ReferenceTree::scheduleDeletion(const QList<int> &nodes)
 {
-    m_deferred.append(nodes);
+    for (int node : nodes)
+        m_deferred.append({node, false});
 }
 
 void ReferenceTree::dispose(const QList<int> &nodes)
 {
-    for (int node : nodes)
-        handOverStrays(node);
-    scheduleDeletion(nodes);
+    for (int node : nodes) {
+        if (!m_nodes.at(node).madeByQml)
+            m_disposalMarks.insert(node);
+        m_deferred.append({node, true});
+    }
 }
 
 void ReferenceTree::runDeferredDeletions()
 {
-    const QList<int> due = std::exchange(m_deferred, {});
-    for (int node : due) {
-        if (isAlive(node))
-            destroy(node);
+    const QList<Deletion> due = std::exchange(m_deferred, {});
+    for (const Deletion &deletion : due) {
+        if (!isAlive(deletion.node))
+            continue;
+        if (deletion.disposal && !m_disposalMarks.contains(deletion.node))
+            handOverStrays(deletion.node);
+        destroy(deletion.node);
     }
+}
+
+QList<int> ReferenceTree::pendingDisposals() const
+{
+    QList<int> nodes;
+    for (const Deletion &deletion : m_deferred) {
+        if (deletion.disposal && isAlive(deletion.node))
+            nodes.append(deletion.node);
+    }
+    return nodes;
 }
 
 // A node leaves its parent's list and lets go of its children before its
 // QObject children are destroyed.
 void ReferenceTree::destroy(int node)
 {
+    if (m_disposalMarks.remove(node))
+        handOverStrays(node);
     destroyOne(node);
     const QList<int> owned = m_nodes.at(node).ownedNodes;
     for (int child : owned) {
@@ -261,8 +279,6 @@ void ReferenceTree::destroy(int node)
     }
 }
 
-// The QObject descendants of a node disposed of that stand in a tree outside
-// its subtree get their tree parent as owner.
 bool ReferenceTree::isOwnedBy(int owner, int node) const
 {
     for (int up = node; up >= 0; up = m_nodes.at(up).owner) {
@@ -272,22 +288,81 @@ bool ReferenceTree::isOwnedBy(int owner, int node) const
     return false;
 }
 
-void ReferenceTree::handOverStrays(int node)
+bool ReferenceTree::standsBelowOneOf(const QList<int> &tops, int node) const
 {
-    QList<int> owners{node};
-    while (!owners.isEmpty()) {
-        const QList<int> ownedNodes = m_nodes.at(owners.takeLast()).ownedNodes;
-        for (int owned : ownedNodes) {
-            const int parent = m_nodes.at(owned).parent;
-            if (parent < 0 || isAncestorOrSelf(node, owned) || isOwnedBy(owned, parent)) {
-                owners.append(owned);
-                continue;
+    for (int up = node; up >= 0; up = m_nodes.at(up).parent) {
+        if (tops.contains(up))
+            return true;
+    }
+    return false;
+}
+
+// The trees a node disposed of takes along are its subtree and the detached
+// trees whose top it owns through nodes of those trees; a tree found adds
+// its nodes' owned nodes. Owned nodes that stand anywhere else are strays.
+QList<int> ReferenceTree::straysOf(int disposed) const
+{
+    QList<int> tops{disposed};
+    for (;;) {
+        const qsizetype known = tops.size();
+        QList<int> strays;
+        QList<int> owners{disposed};
+        while (!owners.isEmpty()) {
+            for (int owned : m_nodes.at(owners.takeLast()).ownedNodes) {
+                if (!isAlive(owned))
+                    continue;
+                if (m_nodes.at(owned).parent < 0 && !tops.contains(owned))
+                    tops.append(owned);
+                if (standsBelowOneOf(tops, owned))
+                    owners.append(owned);
+                else
+                    strays.append(owned);
             }
-            m_nodes[m_nodes.at(owned).owner].ownedNodes.removeOne(owned);
-            m_nodes[owned].owner = parent;
-            m_nodes[parent].ownedNodes.append(owned);
+        }
+        if (tops.size() == known)
+            return strays;
+    }
+}
+
+// Before a disposal deletes a node, each stray gets an owner that
+// survives it: its tree parent once that parent survives, else the nearest
+// ancestor that does, else none.
+void ReferenceTree::handOverStrays(int disposed)
+{
+    QList<int> strays = straysOf(disposed);
+    const auto survives = [this, disposed](int node) { return !isOwnedBy(disposed, node); };
+    while (!strays.isEmpty()) {
+        QList<QPair<int, int>> handed;
+        for (int stray : std::as_const(strays)) {
+            if (survives(m_nodes.at(stray).parent))
+                handed.append({stray, m_nodes.at(stray).parent});
+        }
+        for (qsizetype i = 0; handed.isEmpty() && i < strays.size(); ++i) {
+            for (int up = m_nodes.at(strays.at(i)).parent; up >= 0; up = m_nodes.at(up).parent) {
+                if (survives(up)) {
+                    handed.append({strays.at(i), up});
+                    break;
+                }
+            }
+        }
+        if (handed.isEmpty()) {
+            for (int stray : std::as_const(strays))
+                handed.append({stray, -1});
+        }
+        for (const auto &[stray, owner] : std::as_const(handed)) {
+            setOwner(stray, owner);
+            strays.removeOne(stray);
         }
     }
+}
+
+void ReferenceTree::setOwner(int node, int owner)
+{
+    if (m_nodes.at(node).owner >= 0)
+        m_nodes[m_nodes.at(node).owner].ownedNodes.removeOne(node);
+    m_nodes[node].owner = owner;
+    if (owner >= 0)
+        m_nodes[owner].ownedNodes.append(node);
 }
 
 void ReferenceTree::destroyOne(int node)

@@ -7,6 +7,7 @@
 #include <QtCore/qbytearraylist.h>
 #include <QtCore/qlist.h>
 #include <QtCore/qmap.h>
+#include <QtCore/qset.h>
 #include <QtCore/qvariant.h>
 
 // The expected state of a forest of tree nodes and models, kept in plain
@@ -75,9 +76,15 @@ public:
     // Object lifetimes: deleteLater(), the event loop's deferred deletions
     // and an immediate delete, which takes the node's QObject children along.
     void scheduleDeletion(const QList<int> &nodes);
-    // What removeNodes() does with the nodes it took out: their QObject
-    // children that stand elsewhere go to their tree parents first.
+    // What removeNodes() does with the nodes it took out: they are deleted
+    // later, and before each is deleted its QObject descendants that stand
+    // outside the trees it takes along get new owners. A node not made by
+    // QML does so whatever destroys it; one made by QML only when the
+    // disposal deletes it.
     void dispose(const QList<int> &nodes);
+    void setMadeByQml(int node) { m_nodes[node].madeByQml = true; }
+    // The nodes disposed of that are still waiting for their deletion.
+    QList<int> pendingDisposals() const;
     void runDeferredDeletions();
     void destroy(int node);
 
@@ -111,6 +118,7 @@ private:
         int owner = -1;
         int rootOf = -1;
         bool alive = true;
+        bool madeByQml = false;
         QList<int> ownedNodes;
         QList<QPair<int, QVariant>> roleData;
         QMap<QByteArray, QVariant> dynamicProperties;
@@ -125,8 +133,11 @@ private:
     void place(int parent, const QList<int> &nodes, qsizetype row);
     QList<int> detach(int parent, qsizetype index, qsizetype count);
     bool moveWithinParent(int parent, qsizetype from, qsizetype count, qsizetype to);
-    void handOverStrays(int node);
+    void handOverStrays(int disposed);
+    QList<int> straysOf(int disposed) const;
+    bool standsBelowOneOf(const QList<int> &tops, int node) const;
     bool isOwnedBy(int owner, int node) const;
+    void setOwner(int node, int owner);
     void destroyOne(int node);
     bool storeData(int node, int role, const QVariant &value);
     void noteDeparture(int node, int model);
@@ -134,7 +145,16 @@ private:
 
     QList<Node> m_nodes;
     QList<Model> m_models;
-    QList<int> m_deferred;
+    // Deferred deletions in the order they were asked for; a disposal hands
+    // over the node's strays first.
+    struct Deletion
+    {
+        int node;
+        bool disposal;
+    };
+    QList<Deletion> m_deferred;
+    // Nodes disposed of, not made by QML, not yet destroyed.
+    QSet<int> m_disposalMarks;
     QList<Departure> m_departures;
     QList<int> m_watched;
     quint64 m_changes = 0;

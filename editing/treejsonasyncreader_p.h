@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
+#ifndef PL_TREEJSONASYNCREADER_P_H
+#define PL_TREEJSONASYNCREADER_P_H
+
+//
+//  W A R N I N G
+//  -------------
+//
+// This file is not part of the PLModelsEditing API. It exists purely as an
+// implementation detail. This header file may change from version to
+// version without notice, or even be removed.
+//
+
+#include "treejsonasyncreader.h"
+#include "treejsonreader.h"
+#include "treejsonvalues_p.h"
+#include "treejsonworker_p.h"
+
+#include <QtCore/qhash.h>
+#include <QtCore/qjsonarray.h>
+#include <QtCore/qpointer.h>
+#include <QtCore/qtimer.h>
+
+#include <deque>
+
+namespace Pl {
+
+class TreeJsonReaderPrivate;
+
+class TreeJsonAsyncReaderPrivate
+{
+public:
+    explicit TreeJsonAsyncReaderPrivate(TreeJsonAsyncReader *q);
+
+    // A worker loads and checks the document, with a reader record of its
+    // own; the nodes are then made here, a slice at a time, as a detached
+    // tree that goes into the target in one insertion at the end.
+    // Load fills in the document and the prefix of the messages about it.
+    using Load = std::function<bool(TreeJsonReaderPrivate *checker, QJsonValue *document, QString *prefix)>;
+    bool start(TreeNode *parent, qsizetype row, Load load);
+    // Starts a read that fails with message, as every failure is told.
+    bool refuse(TreeNode *parent, const QString &message);
+    void checked(const QJsonValue &document, const QByteArrayList &roles, qsizetype nodeCount);
+    void buildSlice();
+    bool buildStep();
+    void commit();
+    void fail(const QString &message);
+    void discardMade();
+    void setProgress(qreal value);
+
+    // One list of node objects being made: the document's nodes, or the
+    // children of node, which stands at nodePlace.
+    struct Level
+    {
+        QJsonArray objects;
+        qsizetype next = 0;
+        QPointer<TreeNode> node;
+        TreeJsonPlace nodePlace;
+        bool top = false;
+    };
+
+    // The part of the progress that loading and checking stand for.
+    static constexpr qreal checkedProgress = 0.2;
+    // Slices end after this much time, so that a frame fits between them.
+    static constexpr qint64 sliceNanoseconds = 6 * 1000 * 1000;
+
+    TreeJsonAsyncReader *q_ptr;
+    TreeJsonReader reader;
+    TreeJsonWorker worker;
+    QTimer sliceTimer;
+
+    QPointer<TreeNode> target;
+    qsizetype row = -1;
+    QString errorPrefix;
+    QHash<int, QByteArray> targetRoleNames;
+    QByteArrayList documentRoles;
+    QJsonValue document;
+    std::deque<Level> levels;
+    QList<QPointer<TreeNode>> made;
+    qsizetype nodeCount = 0;
+    qsizetype builtCount = 0;
+
+    QList<TreeNode *> nodes;
+    qreal progress = 0;
+    bool running = false;
+    bool committing = false;
+    QString errorString;
+};
+
+} // namespace Pl
+
+#endif // PL_TREEJSONASYNCREADER_P_H
