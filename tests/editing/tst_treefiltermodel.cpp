@@ -130,7 +130,7 @@ void tst_TreeFilterModel::liveSequence()
     QCOMPARE(recorder.takeEntries().join(QStringLiteral(", ")), QStringLiteral("remove root 0..0"));
     QVERIFY(!b.isValid());
 
-    TreeNode *added = new TreeNode;
+    TreeNode *added = new TreeNode(&model);
     added->setDisplayData(QStringLiteral("needle 2"));
     nodes[QStringLiteral("A")]->insertNode(added, 1);
     QCOMPARE(describeFilter(proxy), QStringLiteral("A(needle 2*)"));
@@ -399,7 +399,7 @@ void tst_TreeFilterModel::randomEdits()
                 node->setDisplayData(name());
             break;
         case 2: {
-            auto *made = new TreeNode;
+            auto *made = new TreeNode(&model);
             made->setDisplayData(name());
             if (random.bounded(2))
                 TreeBuilder::build(made, name() + QLatin1Char(' ') + name());
