@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pelorin.Models
+import Pelorin.Models.Editing
+
+// TreeFilterModel from QML: a search by a JavaScript function over a
+// TreeModel, shown by Qt Quick's TreeView, through the live sequence of a
+// search (a nested row starts and stops matching, a matching row is added,
+// moved to another parent and removed), each step read back from the view.
+TestCase {
+    id: testCase
+    name: "EditingFilter"
+    width: 400
+    height: 600
+    when: windowShown
+
+    Component {
+        id: sceneComponent
+
+        TreeView {
+            id: view
+
+            property string search: "needle"
+            readonly property TreeModel plan: TreeModel {
+                TreeNode {
+                    id: nodeA
+                    display: "A"
+                    TreeNode { display: "A1" }
+                    TreeNode { display: "A2" }
+                }
+                TreeNode {
+                    id: nodeB
+                    display: "B"
+                    TreeNode { id: nodeB1; display: "B1" }
+                    TreeNode { display: "B2" }
+                }
+            }
+            readonly property TreeFilterModel filtered: TreeFilterModel {
+                sourceModel: view.plan
+                filter: (node) => String(node.display).includes(view.search)
+            }
+            readonly property TreeNode a: nodeA
+            readonly property TreeNode b: nodeB
+            readonly property TreeNode b1: nodeB1
+            readonly property Component nodeComponent: Component {
+                TreeNode {}
+            }
+
+            function node(name: string): TreeNode {
+                return nodeComponent.createObject(plan, { display: name }) as TreeNode
+            }
+
+            anchors.fill: parent
+            model: filtered
+            delegate: TreeViewDelegate {}
+        }
+    }
+
+    function shownRows(view) {
+        view.expandRecursively()
+        waitForItemPolished(view)
+        const rows = []
+        for (let row = 0; row < view.rows; ++row) {
+            const item = view.itemAtCell(Qt.point(0, row))
+            verify(item, "no delegate for row " + row)
+            rows.push("  ".repeat(item.depth) + item.contentItem.text
+                      + (item.model.matched ? "*" : ""))
+        }
+        return rows
+    }
+
+    function test_liveSearchInATreeView() {
+        const view = createTemporaryObject(sceneComponent, testCase)
+        verify(view)
+        compare(shownRows(view), [])
+        compare(view.filtered.matchCount, 0)
+
+        view.b1.display = "needle"
+        compare(shownRows(view), ["B", "  needle*"])
+        compare(view.filtered.matchCount, 1)
+
+        view.b1.display = "B1"
+        compare(shownRows(view), [])
+
+        view.a.childNodes.push(view.node("needle 2"))
+        compare(shownRows(view), ["A", "  needle 2*"])
+
+        const third = view.node("needle 3")
+        view.b.childNodes.push(third)
+        compare(shownRows(view), ["A", "  needle 2*", "B", "  needle 3*"])
+
+        verify(TreeEditing.move(third, view.a, 0))
+        compare(shownRows(view), ["A", "  needle 3*", "  needle 2*"])
+
+        verify(TreeEditing.remove(third))
+        compare(shownRows(view), ["A", "  needle 2*"])
+        compare(view.filtered.matchCount, 1)
+    }
+
+    function test_invalidateAndMapping() {
+        const view = createTemporaryObject(sceneComponent, testCase)
+        verify(view)
+        view.search = "2"
+        compare(shownRows(view), [])
+        view.filtered.invalidate()
+        compare(shownRows(view), ["A", "  A2*", "B", "  B2*"])
+        compare(view.filtered.matchCount, 2)
+
+        const b2 = view.filtered.index(0, 0, view.filtered.index(1, 0))
+        const source = view.filtered.mapToSource(b2)
+        compare(view.plan.data(source), "B2")
+        compare(view.filtered.mapFromSource(source), b2)
+        compare(view.filtered.data(b2, TreeFilterModel.MatchedRole), true)
+    }
+}
