@@ -101,6 +101,14 @@ TestCase {
         ]
     }
 
+    // A reader or a writer; in a function of its own so that qmllint types the run as either,
+    // not as the QObject the two have in common.
+    function startRun(open, file, target) {
+        if (open)
+            return TreeEditing.openAsync(file, target)
+        return TreeEditing.saveAsync(target, file)
+    }
+
     function test_errorsArePerCall(data) {
         const scene = makeScene()
         verify(TreeEditing.save(scene.treeModel, scene.files.path + "/plan.json"))
@@ -109,7 +117,7 @@ TestCase {
         verify(shared !== "")
         const file = data.file(scene.files.path)
         const target = data.parent === "item" ? scene : data.open ? scene.copy : scene.treeModel
-        const run = data.open ? TreeEditing.openAsync(file, target) : TreeEditing.saveAsync(target, file)
+        const run = startRun(data.open, file, target)
         compare(run.errorString, "")
         const end = ending(run)
         verify(end.startsWith("failed: ") && end.includes(data.error), end)
