@@ -3,10 +3,10 @@
 
 #include "treeediting.h"
 #include "editinglogging_p.h"
-#include "treeinfo_p.h"
 
 #include <treemodel.h>
 #include <treenode.h>
+#include <treenode_p.h>
 
 #include <QtCore/qabstractproxymodel.h>
 #include <QtCore/qpointer.h>
@@ -67,10 +67,7 @@ bool TreeEditing::insert(TreeNode *node, TreeNode *parent, qsizetype row)
         return false;
     }
     parent->insertNode(node, row);
-    const bool inserted = node->parentNode() == parent;
-    if (inserted)
-        TreeInfoPrivate::structureChanged();
-    return inserted;
+    return node->parentNode() == parent;
 }
 
 /*!
@@ -96,10 +93,7 @@ bool TreeEditing::detach(TreeNode *node)
     TreeNode *parent = node->parentNode();
     if (!parent)
         return false;
-    const bool detached = parent->removeNode(node) >= 0;
-    if (detached)
-        TreeInfoPrivate::structureChanged();
-    return detached;
+    return parent->removeNode(node) >= 0;
 }
 
 /*!
@@ -119,10 +113,7 @@ bool TreeEditing::remove(TreeNode *node)
     // A rowsRemoved() slot may delete the node at once.
     const QPointer<TreeNode> guard(node);
     parent->removeNodes(parent->indexOf(node), 1);
-    const bool removed = !guard || !guard->parentNode();
-    if (removed)
-        TreeInfoPrivate::structureChanged();
-    return removed;
+    return !guard || !guard->parentNode();
 }
 
 /*!
@@ -151,8 +142,6 @@ bool TreeEditing::move(TreeNode *node, TreeNode *parent, qsizetype row)
     } else {
         moved = from->moveNodes(current, 1, parent, row);
     }
-    if (moved)
-        TreeInfoPrivate::structureChanged();
     return moved;
 }
 
@@ -191,7 +180,7 @@ int TreeEditing::depth(const TreeNode *node)
         top = up;
         ++depth;
     }
-    return isRootNode(top) ? depth - 1 : depth;
+    return TreeNodePrivate::get(top)->isRootRecord() ? depth - 1 : depth;
 }
 
 /*!
@@ -260,7 +249,9 @@ QList<TreeNode *> TreeEditing::descendants(const TreeNode *node)
 */
 bool TreeEditing::isRootNode(const TreeNode *node)
 {
-    return node && !node->parentNode() && node->model();
+    // Known by its record, which stays a root node's while its model is
+    // destroyed.
+    return node && TreeNodePrivate::get(node)->isRootRecord();
 }
 
 } // namespace Pl

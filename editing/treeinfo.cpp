@@ -3,119 +3,66 @@
 
 #include "treeinfo.h"
 #include "treeinfo_p.h"
+#include "treeinforegistry_p.h"
 #include "treeediting.h"
+#include "editinglogging_p.h"
 
-#include <treemodel.h>
 #include <treenode.h>
 
-#include <QtCore/qtimer.h>
+#include <QtCore/qpointer.h>
+#include <QtCore/qthread.h>
 
 namespace Pl {
 
 TreeInfoPrivate::TreeInfoPrivate(TreeInfo *q, TreeNode *node)
     : q_ptr(q)
     , node(node)
+    , childCount(currentChildCount())
+    , row(currentRow())
+    , depth(currentDepth())
 {
 }
 
-TreeInfoPrivate::~TreeInfoPrivate()
+int TreeInfoPrivate::currentChildCount() const
 {
-    unwatch();
+    return node ? int(node->childCount()) : 0;
 }
 
-QHash<const TreeNode *, TreeInfo *> &TreeInfoPrivate::infos()
+int TreeInfoPrivate::currentRow() const
 {
-    static QHash<const TreeNode *, TreeInfo *> registry;
-    return registry;
+    return int(TreeEditing::row(node));
 }
 
-void TreeInfoPrivate::structureChanged()
+int TreeInfoPrivate::currentDepth() const
 {
-    const QList<TreeInfo *> all = infos().values();
-    for (TreeInfo *info : all) {
-        if (!info->d_func()->watched)
-            info->d_func()->refresh();
-    }
+    return TreeEditing::depth(node);
 }
 
-void TreeInfoPrivate::watch(TreeModel *model)
+void TreeInfoPrivate::announceChanges(quint8 changes)
 {
-    unwatch();
-    watched = model;
-    if (!model)
+    if (!node)
         return;
-    const auto changed = [this] { refresh(); };
-    connections = {
-        QObject::connect(model, &QAbstractItemModel::rowsInserted, q_ptr, changed),
-        QObject::connect(model, &QAbstractItemModel::rowsRemoved, q_ptr, changed),
-        QObject::connect(model, &QAbstractItemModel::rowsMoved, q_ptr, changed),
-        QObject::connect(model, &QAbstractItemModel::modelReset, q_ptr, changed),
-        QObject::connect(model, &QAbstractItemModel::layoutChanged, q_ptr, changed),
-        QObject::connect(model, &QObject::destroyed, q_ptr, changed),
-    };
-}
-
-void TreeInfoPrivate::unwatch()
-{
-    for (const QMetaObject::Connection &connection : std::as_const(connections))
-        QObject::disconnect(connection);
-    connections.clear();
-    watched = nullptr;
-}
-
-/*
-    A move between two models reaches the source model as a removal, while
-    the nodes are between the trees, and the destination as an insertion
-    that this info does not hear. So an info that finds its node detached
-    looks again once control returns to the event loop.
-*/
-void TreeInfoPrivate::queueRefresh()
-{
-    if (refreshQueued)
-        return;
-    refreshQueued = true;
-    QTimer::singleShot(0, q_ptr, [this] {
-        refreshQueued = false;
-        refresh();
-    });
-}
-
-void TreeInfoPrivate::refresh()
-{
-    // The connections tell whether a model was watched: a model being
-    // destroyed has cleared the guarded pointer already.
-    TreeModel *model = node ? node->model() : nullptr;
-    const bool watching = !connections.isEmpty();
-    if (model != watched.data() || watching != (model != nullptr)) {
-        watch(model);
-        if (!model && watching)
-            queueRefresh();
-    }
-    const int newChildCount = node ? int(node->childCount()) : 0;
-    const int newRow = int(TreeEditing::row(node));
-    const int newDepth = TreeEditing::depth(node);
+    const int newChildCount = changes & CountChange ? currentChildCount() : childCount;
+    const int newRow = changes & PlaceChange ? currentRow() : row;
+    const int newDepth = changes & PlaceChange ? currentDepth() : depth;
+    // Each signal's slots may change the tree again; the values announced
+    // are read before the first of them runs, and whatever the slots change
+    // is announced after.
     TreeInfo *q = q_ptr;
-    if (newChildCount != childCount) {
-        childCount = newChildCount;
-        Q_EMIT q->childCountChanged(childCount);
-    }
-    if (newRow != row) {
-        row = newRow;
-        Q_EMIT q->rowChanged(row);
-    }
-    if (newDepth != depth) {
-        depth = newDepth;
-        Q_EMIT q->depthChanged(depth);
-    }
-}
-
-// The node's own part is gone by the time its QObject part announces the
-// destruction; from then on the info must not read it.
-void TreeInfoPrivate::nodeDestroyed()
-{
-    unwatch();
-    infos().remove(node);
-    node = nullptr;
+    const bool countChanged = newChildCount != childCount;
+    const bool rowChanged = newRow != row;
+    const bool depthChanged = newDepth != depth;
+    childCount = newChildCount;
+    row = newRow;
+    depth = newDepth;
+    // A slot may also destroy the node, and this info with it.
+    const QPointer<TreeInfo> alive(q);
+    if (countChanged)
+        Q_EMIT q->childCountChanged(newChildCount);
+    if (rowChanged && alive)
+        Q_EMIT q->rowChanged(newRow);
+    if (depthChanged && alive)
+        Q_EMIT q->depthChanged(newDepth);
 }
 
 /*!
@@ -126,21 +73,32 @@ void TreeInfoPrivate::nodeDestroyed()
     children, its row and its depth, as properties with change signals.
 
     TreeNode's own \c childCount property has no change signal, so bindings
-    on it never update. A TreeInfo announces every change of its node's
-    child count, row and depth: for a node whose tree hangs under a model,
-    whatever made the change (node operations, the QML list properties, the
-    model's row operations); in a detached tree, changes made through
-    TreeEditing and TreeJsonReader, since a detached tree announces nothing
-    itself.
+    on it never update. A TreeInfo follows its node from the moment it is
+    made, whatever changes the tree: node operations, the QML list
+    properties (also an assignment such as \c{node.childNodes = [a]}), a
+    model's row operations, TreeEditing and TreeJsonReader; in a tree under
+    a model and in a detached tree alike, across models, and when the node's
+    model is destroyed (its top-level nodes then stand in no list: row -1,
+    depth 0). The properties always read the node as it is; the change
+    signals come before the operation that made the change returns, once for
+    each value that changed. Slots of the model's own notifications already
+    read the new values, and a slot of a change signal may edit the tree
+    again: its changes are announced before the first operation returns.
 
     A node has at most one info, made on the first request and destroyed
-    with the node; a node that nobody asks about has none and costs nothing.
-    In QML it is the attached property \c TreeInfo of a node:
+    with the node; a node that nobody asks about has none and costs nothing,
+    and a change costs nothing for the infos of nodes it does not touch: the
+    infos of the changed list's parent and of its children from the changed
+    row on, and of the nodes at or below moved ones. In QML it is the
+    attached property \c TreeInfo of a node:
 
     \qml
     Label { text: node.TreeInfo.childCount + " tasks" }
     Repeater { model: node.TreeInfo.childCount; delegate: Rectangle {} }
     \endqml
+
+    Infos belong to the thread that made them, which is their node's: each
+    thread keeps its own, and of() refuses a node of another thread.
 
     \sa TreeEditing
 */
@@ -154,11 +112,15 @@ void TreeInfoPrivate::nodeDestroyed()
 
     Write \c node.TreeInfo.childCount (or \c TreeInfo.childCount inside a
     TreeNode declaration), or take the object from \c TreeEditing.info(node).
+    It follows every change of the tree from the moment it exists, also for
+    a node made detached and put into a tree later, and announces each
+    change before the edit that made it returns.
 */
 
 /*!
     \qmlproperty TreeNode TreeInfo::node
-    The node this object describes.
+    The node this object describes; null once the node is destroyed, and for
+    the attached object of anything that is no TreeNode.
 */
 
 /*!
@@ -182,11 +144,8 @@ TreeInfo::TreeInfo(TreeNode *node)
     : QObject(node)
     , d_record(new TreeInfoPrivate(this, node))
 {
-    if (!node)
-        return;
-    TreeInfoPrivate::infos().insert(node, this);
-    connect(node, &QObject::destroyed, this, [this] { d_record->nodeDestroyed(); });
-    d_record->refresh();
+    if (node)
+        TreeInfoRegistry::forThread()->add(this);
 }
 
 /*!
@@ -194,20 +153,27 @@ TreeInfo::TreeInfo(TreeNode *node)
 */
 TreeInfo::~TreeInfo()
 {
-    if (d_record->node)
-        TreeInfoPrivate::infos().remove(d_record->node);
+    if (TreeInfoRegistry *registry = TreeInfoRegistry::existing())
+        registry->remove(this);
     delete d_record;
 }
 
 /*!
     Returns the info of \a node, made on the first request and owned by the
-    node; null for a null node.
+    node; null for a null node. An info follows its node on the thread that
+    made it, which is the node's own: requested from another thread, there
+    is none (null), with a warning.
 */
 TreeInfo *TreeInfo::of(TreeNode *node)
 {
     if (!node)
         return nullptr;
-    if (TreeInfo *known = TreeInfoPrivate::infos().value(node))
+    if (node->thread() != QThread::currentThread()) {
+        qCWarning(lcPlModelsEditing, "TreeInfo::of: refused a node of another thread");
+        return nullptr;
+    }
+    TreeInfoRegistry *registry = TreeInfoRegistry::forThread();
+    if (TreeInfo *known = registry->find(node))
         return known;
     return new TreeInfo(node);
 }
@@ -241,7 +207,7 @@ TreeNode *TreeInfo::node() const
 */
 int TreeInfo::childCount() const
 {
-    return d_record->childCount;
+    return d_record->currentChildCount();
 }
 
 /*!
@@ -250,7 +216,7 @@ int TreeInfo::childCount() const
 */
 int TreeInfo::row() const
 {
-    return d_record->row;
+    return d_record->currentRow();
 }
 
 /*!
@@ -259,7 +225,7 @@ int TreeInfo::row() const
 */
 int TreeInfo::depth() const
 {
-    return d_record->depth;
+    return d_record->currentDepth();
 }
 
 /*!

@@ -15,45 +15,39 @@
 
 #include "treeinfo.h"
 
-#include <QtCore/qhash.h>
-#include <QtCore/qlist.h>
-#include <QtCore/qpointer.h>
-
 namespace Pl {
-
-class TreeModel;
 
 class TreeInfoPrivate
 {
 public:
     explicit TreeInfoPrivate(TreeInfo *q, TreeNode *node);
-    ~TreeInfoPrivate();
 
-    // Reads the node's place anew and announces what changed.
-    void refresh();
-    // Called after every edit made through TreeEditing and the JSON reader:
-    // a detached tree announces nothing, so its infos look for themselves.
-    static void structureChanged();
-
-    static QHash<const TreeNode *, TreeInfo *> &infos();
+    // The node's values as they are now.
+    int currentChildCount() const;
+    int currentRow() const;
+    int currentDepth() const;
+    // What may have changed since the last announcement: the number of
+    // children, or the place (row and depth).
+    enum Change : quint8 { CountChange = 1, PlaceChange = 2 };
+    // Compares the values that may have changed with those last announced
+    // and announces the differences.
+    void announceChanges(quint8 changes);
 
     TreeInfo *q_ptr;
+    // Null once the node is destroyed.
     TreeNode *node;
-    // The model whose row notifications this info follows, null while the
-    // node's tree is detached.
-    QPointer<TreeModel> watched;
-    QList<QMetaObject::Connection> connections;
+    // The values last announced.
     int childCount = 0;
     int row = -1;
     int depth = -1;
-    bool refreshQueued = false;
 
-    void nodeDestroyed();
-
-private:
-    void watch(TreeModel *model);
-    void unwatch();
-    void queueRefresh();
+    // Kept by the thread's TreeInfoRegistry: the parent among whose
+    // children's infos this one is listed (null: in no list), the row it is
+    // listed by there, and what it waits to announce (Change flags; none
+    // while it waits for nothing).
+    const TreeNode *listedUnder = nullptr;
+    qsizetype listedRow = -1;
+    quint8 pending = 0;
 };
 
 } // namespace Pl

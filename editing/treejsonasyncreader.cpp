@@ -10,6 +10,7 @@
 #include <treenode.h>
 
 #include <QtCore/qelapsedtimer.h>
+#include <QtCore/qthreadpool.h>
 
 namespace Pl {
 
@@ -173,8 +174,7 @@ void TreeJsonAsyncReaderPrivate::commit()
     committing = false;
     if (!inserted)
         return fail(errorPrefix + maker->errorString);
-    document = QJsonValue();
-    TreeJsonHeap::releaseAfterRead(nodeCount);
+    releaseDocument();
     nodes = list;
     worker.abandon(true);
     // Done before anything is told, so that no slot can cancel it.
@@ -191,12 +191,23 @@ void TreeJsonAsyncReaderPrivate::fail(const QString &message)
     sliceTimer.stop();
     levels.clear();
     discardMade();
-    document = QJsonValue();
+    releaseDocument();
     errorString = message;
     running = false;
     Q_EMIT q_ptr->errorStringChanged();
     Q_EMIT q_ptr->runningChanged(false);
     Q_EMIT q_ptr->failed(errorString);
+}
+
+// A large document takes tens of milliseconds to free, block by block: it
+// is freed on a pool thread, and what it leaves resident given back.
+void TreeJsonAsyncReaderPrivate::releaseDocument()
+{
+    levels.clear();
+    QThreadPool::globalInstance()->start([document = std::exchange(document, QJsonValue()), count = nodeCount]() mutable {
+        document = QJsonValue();
+        TreeJsonHeap::releaseAfterRead(count);
+    });
 }
 
 void TreeJsonAsyncReaderPrivate::discardMade()

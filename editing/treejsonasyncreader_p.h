@@ -48,6 +48,7 @@ public:
     void commit();
     void fail(const QString &message);
     void discardMade();
+    void releaseDocument();
     void setProgress(qreal value);
 
     // One list of node objects being made: the document's nodes, or the

@@ -19,9 +19,12 @@ namespace Pl {
 
 // A parsed document is made of many small blocks, which its nodes' blocks
 // come to lie between. Once the document is gone, glibc's malloc keeps the
-// freed blocks resident, about twice what the nodes take; after a large read
-// they are given back to the system, on a pool thread, as the read's last
-// step. Elsewhere this does nothing.
+// freed blocks resident, about as much again as the nodes take. After a
+// large asynchronous read they are given back to the system, on a pool
+// thread. The synchronous reader leaves them: giving them back makes the
+// next large allocations fault their pages in again, which costs a
+// repeated read 20 to 50 ms of the 1000x99 plan. Elsewhere than on glibc
+// this does nothing.
 class TreeJsonHeap
 {
 public:

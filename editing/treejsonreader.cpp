@@ -4,10 +4,8 @@
 #include "treejsonreader.h"
 #include "treejsonreader_p.h"
 #include "treejsonduplicatekeys_p.h"
-#include "treejsonheap_p.h"
 #include "editinglogging_p.h"
 #include "treeediting.h"
-#include "treeinfo_p.h"
 
 #include <treemodel.h>
 #include <treenode.h>
@@ -446,7 +444,6 @@ bool TreeJsonReaderPrivate::commit(QList<TreeNode *> *made, TreeNode *parent, qs
             model->setRoles({});
         return false;
     }
-    TreeInfoPrivate::structureChanged();
     return true;
 }
 
@@ -590,15 +587,10 @@ QList<TreeNode *> TreeJsonReader::read(const QJsonValue &document, TreeNode *par
 QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *parent, qsizetype row)
 {
     d_record->errorString.clear();
-    QList<TreeNode *> made;
-    {
-        QJsonValue document;
-        if (!d_record->parse(json, &document))
-            return {};
-        made = d_record->read(document, parent, row);
-    }
-    TreeJsonHeap::releaseAfterRead(made.isEmpty() ? 0 : d_record->nodeCount);
-    return made;
+    QJsonValue document;
+    if (!d_record->parse(json, &document))
+        return {};
+    return d_record->read(document, parent, row);
 }
 
 /*!

@@ -45,6 +45,11 @@ public:
     bool isRootRecord() const { return rowHint == rootRecordHint; }
     // Nor does a node taken out for disposal, until it enters a list again.
     static constexpr int disposedRecordHint = -3;
+    // Nor a node that is being destroyed, once it has left its list and a
+    // structure watch announces it: slots that run from then on may not put
+    // it into a list, nor nodes into its own.
+    static constexpr int dyingRecordHint = -4;
+    bool isDying() const { return rowHint == dyingRecordHint; }
 
     static TreeNodePrivate *get(TreeNode *node) { return node->d_func(); }
     static const TreeNodePrivate *get(const TreeNode *node) { return node->d_func(); }

@@ -6,6 +6,7 @@
 #include "treenode_p.h"
 #include "treenodehandover_p.h"
 #include "treeeditscope_p.h"
+#include "treestructurewatch_p.h"
 #include "treethreadstate_p.h"
 
 #include <QtQml/qqml.h>
@@ -68,6 +69,9 @@ TreeNodeDisposal::~TreeNodeDisposal()
 */
 void TreeNodePrivate::leaveTree()
 {
+    TreeStructureWatch *watch = TreeStructureWatch::currentInCore();
+    if (watch)
+        watch->nodeDestroying(q_ptr);
     // Without an edit in progress no scope can hold the node.
     if (Q_UNLIKELY(TreeThreadState::current().innermostScope))
         TreeEditScope::nodeDestroyed(q_ptr);
@@ -85,6 +89,8 @@ void TreeNodePrivate::leaveTree()
             get(parent)->takeOut(row, 1, Fate::Detach);
         }
         parent = nullptr;
+        // The slots of the removal may have installed a watch.
+        watch = TreeStructureWatch::currentInCore();
     }
     for (TreeNode *child : std::as_const(children)) {
         TreeNodePrivate *record = get(child);
@@ -92,14 +98,26 @@ void TreeNodePrivate::leaveTree()
         if (record->model())
             record->setLinkOverSubtree(nullptr);
         releaseEngineOwnership(child);
+        if (watch)
+            watch->nodeMoved(child);
     }
     children.clear();
+    if (watch) {
+        // The watch's announcements run slots; the node stands in no list
+        // now, so no lookup writes its hint any more.
+        if (!isRootRecord())
+            rowHint = dyingRecordHint;
+        watch->nodeDestroyed(q_ptr);
+        watch->editFinished();
+    }
 }
 
 void TreeNodePrivate::unlinkSilently(qsizetype row)
 {
     get(parent)->children.remove(row);
     TreeEditScope::rowVanished(parent, row);
+    if (TreeStructureWatch *watch = TreeStructureWatch::currentInCore())
+        watch->rowsChanged(parent, row);
     parent = nullptr;
 }
 

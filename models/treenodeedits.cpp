@@ -6,6 +6,7 @@
 #include "treemodel.h"
 #include "treemodel_p.h"
 #include "treeeditscope_p.h"
+#include "treestructurewatch_p.h"
 #include "plmodelslogging_p.h"
 
 #include <QtCore/qthread.h>
@@ -93,6 +94,8 @@ const char *TreeNodePrivate::refusalToInsert(const TreeNode *node) const
         return "cannot insert a model's root node";
     if (node == q_ptr)
         return "cannot insert a node into itself or below itself";
+    if (get(node)->isDying() || isDying())
+        return "cannot insert a node that is being destroyed, nor into one";
     // A QObject child lives in its parent's thread: the nodes that
     // insertNodes(index, count) makes need no look at their threads.
     if (node->parent() != q_ptr && node->thread() != q_ptr->thread())
@@ -110,6 +113,7 @@ static bool refusedWhileAnnouncing(const TreeModel *model)
 
 bool TreeNodePrivate::insert(TreeNode *const *nodes, qsizetype count, qsizetype index)
 {
+    const TreeStructureWatch::Edit edit;
     if (count <= 0)
         return false;
 
@@ -189,6 +193,11 @@ QList<TreeNode *> TreeNodePrivate::cutBlock(qsizetype from, qsizetype count)
     for (TreeNode *node : block)
         get(node)->parent = nullptr;
     TreeEditScope::rowsTaken(q_ptr, from, count);
+    if (TreeStructureWatch *watch = TreeStructureWatch::currentInCore()) {
+        watch->rowsChanged(q_ptr, from);
+        for (TreeNode *node : block)
+            watch->nodeMoved(node);
+    }
     return block;
 }
 
@@ -227,6 +236,11 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
     }
     if (leavesEntered)
         link->hold(leavesEntered);
+    if (TreeStructureWatch *watch = TreeStructureWatch::currentInCore()) {
+        watch->rowsChanged(q_ptr, row);
+        for (qsizetype i = 0; i < count; ++i)
+            watch->nodeMoved(nodes[i]);
+    }
 }
 
 /*
@@ -237,6 +251,7 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
 */
 bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
 {
+    const TreeStructureWatch::Edit edit;
     const qsizetype size = children.size();
     if (count < 0 && index >= 0 && index <= size)
         count = size - index;
@@ -283,6 +298,7 @@ void TreeNodePrivate::settle(const QList<TreeNode *> &taken, Fate fate)
 
 bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to)
 {
+    const TreeStructureWatch::Edit edit;
     if (count == 0)
         return false;
     const char *refusal = nullptr;
@@ -294,6 +310,8 @@ bool TreeNodePrivate::move(qsizetype from, qsizetype count, TreeNode *destinatio
         refusal = "cannot move nodes into themselves or below themselves";
     else if (destination->thread() != q_ptr->thread())
         refusal = "cannot move nodes to a parent of another thread";
+    else if (get(destination)->isDying())
+        refusal = "cannot move nodes into a node that is being destroyed";
     if (refusal) {
         qCWarning(lcPlModels, "Pl::TreeNode: %s", refusal);
         return false;

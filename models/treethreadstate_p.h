@@ -30,14 +30,15 @@
 namespace Pl {
 
 class TreeEditScope;
+class TreeStructureWatch;
 class TreeNode;
 class TreeNodePrivate;
 
 /*
     The edits in progress, the nodes a deep destructor deletes in a loop, the
     references that keep the JavaScript engine's nodes alive, the marks of
-    disposed nodes back in a list and the budgets of the row search are kept
-    per thread: a tree lives in one thread, and so
+    disposed nodes back in a list, the structure watch and the budgets of the
+    row search are kept per thread: a tree lives in one thread, and so
     do its edits, its nodes' deaths and its lookups.
 
     The record is read on every edit, every attached setData() and every node
@@ -81,6 +82,10 @@ struct TreeThreadState
     // such node enters a list, deleted when the last mark goes.
     using DisposalMarks = QSet<const TreeNode *>;
     DisposalMarks *disposalMarksAside = nullptr;
+
+    // The watch that a library above this one installed to be told of every
+    // change of a child list, or null.
+    TreeStructureWatch *structureWatch = nullptr;
 
     // The searching done in a child list since its last renumbering, for a
     // few lists at once; a list not among them takes the place of the one at

@@ -308,8 +308,8 @@ void tst_TreeEditing::infoFollowsEveryEntryPoint()
     QCOMPARE(probeB.state(), QStringLiteral("0/1/0"));
 }
 
-// The source model hears a removal, the destination an insertion that the
-// info of a moved node does not follow: it looks again from the event loop.
+// The source model hears a removal, the destination an insertion; the info
+// of the moved node follows both at once.
 void tst_TreeEditing::infoFollowsMovesBetweenModels()
 {
     WatchedTreeModel source(QStringLiteral("A(A1)"));
@@ -317,7 +317,7 @@ void tst_TreeEditing::infoFollowsMovesBetweenModels()
     TreeNode *a1 = source.node(QStringLiteral("A1"));
     InfoProbe probe(a1);
     QVERIFY(source.node(QStringLiteral("A"))->moveNodes(0, 1, destination.node(QStringLiteral("Q")), 0));
-    QTRY_COMPARE(probe.state(), QStringLiteral("0/0/2"));
+    QCOMPARE(probe.state(), QStringLiteral("0/0/2"));
     destination.node(QStringLiteral("Q"))->insertNodes(0, 1);
     QCOMPARE(probe.state(), QStringLiteral("0/1/2"));
 }
@@ -351,7 +351,7 @@ void tst_TreeEditing::infoOutlivesItsModel()
     InfoProbe probe(node);
     QCOMPARE(probe.state(), QStringLiteral("0/0/0"));
     delete model;
-    QTRY_COMPARE(probe.state(), QStringLiteral("0/-1/0"));
+    QCOMPARE(probe.state(), QStringLiteral("0/-1/0"));
     node->insertNodes(0, 1);
     QVERIFY(TreeEditing::insert(new TreeNode(&owner), node));
     QCOMPARE(probe.state(), QStringLiteral("2/-1/0"));

@@ -193,7 +193,7 @@ def suite_check(worker, args):
     """The suite in two stages: the long soak rows of tst_treesoak only when
     the quick tests missed the fault. A test that hangs counts as failed once
     its stage's timeout has passed."""
-    env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(worker.plain, "module"), QT_QPA_PLATFORM="offscreen",
+    env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(worker.plain, "models"), QT_QPA_PLATFORM="offscreen",
                QTEST_FUNCTION_TIMEOUT="600000")
     base = ["ctest", "--test-dir", PLAIN_BASE, "--parallel", str(args.suite_jobs)]
     stages = [base + ["-E", SUITE_EXCLUDE + "|" + SLOW_SUITES, "--timeout", "90"],
@@ -210,7 +210,7 @@ def suite_check(worker, args):
 
 
 def soak_check(worker, args):
-    env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(worker.plain, "module"), QT_QPA_PLATFORM="offscreen")
+    env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(worker.plain, "models"), QT_QPA_PLATFORM="offscreen")
     command = [os.path.join(PLAIN_BASE, "tests", "soak", "treesoak"), "--seed", str(args.soak_seed),
                "--operations", str(args.soak_operations)]
     status, output, seconds = run(command, env=env, timeout=args.soak_operations / 100 + 120)
@@ -229,7 +229,7 @@ def soak_check(worker, args):
 def fuzz_check(worker, args):
     if args.fuzz_seconds <= 0:
         return {"caught": False, "text": "not run"}
-    env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(worker.fuzz, "module"),
+    env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(worker.fuzz, "models"),
                ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:quarantine_size_mb=32:malloc_context_size=0",
                UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1",
                LSAN_OPTIONS="suppressions=" + os.path.join(ROOT, "tests", "sanitizer", "lsan.supp"))

@@ -189,6 +189,39 @@ TestCase {
         compare(TreeEditing.info(scene.a), a.info)
     }
 
+    Component {
+        id: taskComponent
+
+        TreeNode {
+            readonly property int shownRow: TreeInfo.row
+            readonly property int shownCount: TreeInfo.childCount
+            readonly property int shownDepth: TreeInfo.depth
+        }
+    }
+
+    // The recipe for a new task: made detached with its future parent as
+    // owner, bound to its own TreeInfo, then pushed and moved by the core.
+    function test_infoOfANodeMadeDetached() {
+        const scene = makeScene()
+        const parent = scene.a
+        // createObject(parent, ...), destroyed at the end of the test.
+        const task = createTemporaryObject(taskComponent, parent, { display: "New task" })
+        compare(task.shownRow, -1)
+        compare(task.shownDepth, 0)
+        parent.childNodes.push(task)
+        compare(task.shownRow, 2)
+        compare(task.shownDepth, 1)
+        compare(scene.a.liveCount, 3)
+        verify(parent.moveNode(2, 1))
+        compare(task.shownRow, 1)
+        task.childNodes.push(createTemporaryObject(taskComponent, task))
+        compare(task.shownCount, 1)
+        scene.named("B").childNodes.push(task)
+        compare(task.shownRow, 0)
+        compare(scene.a.liveCount, 2)
+        compare(scene.watch.describe(), "A(A1 A2) B(New task(?)) C")
+    }
+
     function test_json() {
         const scene = makeScene()
         const text = TreeEditing.toJson(scene.treeModel)
