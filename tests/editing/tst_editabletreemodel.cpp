@@ -12,7 +12,10 @@
 #include <treenode.h>
 
 #include <QtTest/qabstractitemmodeltester.h>
+#include <QtCore/qjsonarray.h>
 #include <QtCore/qjsondocument.h>
+#include <QtCore/qjsonobject.h>
+#include <QtCore/qjsonvalue.h>
 #include <QtCore/qmimedata.h>
 #include <QtCore/qpointer.h>
 #include <QtCore/qrandom.h>
