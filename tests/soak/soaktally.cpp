@@ -55,6 +55,7 @@ QString SoakTally::clientReport(const QStringList &clients) const
 
 void SoakTally::merge(const SoakTally &other, const QString &label)
 {
+    countHandOvers(other.m_handOvers);
     for (auto it = other.m_clients.begin(); it != other.m_clients.end(); ++it) {
         ClientCount &count = m_clients[it.key()];
         count.shared += it->shared;
@@ -99,6 +100,8 @@ QString SoakTally::report(const QList<const char *> &names) const
     lines.append(QStringLiteral("trees: %1 rows per model on average (most %2), depth %3 on average (most %4), %5 samples")
                      .arg(mean(m_rows), 0, 'f', 1).arg(m_mostRows).arg(mean(m_depth), 0, 'f', 1)
                      .arg(m_deepest).arg(m_samples));
+    lines.append(QStringLiteral("disposals: %1 found nodes standing outside the disposed subtree and handed over %2")
+                     .arg(m_handOvers.first).arg(m_handOvers.second));
     lines.append(QStringLiteral("operations: %1 carried out of %2 (%3 %)")
                      .arg(carriedOut()).arg(operations()).arg(percent(carriedOut(), operations()), 0, 'f', 1));
     for (qsizetype kind = 0; kind < m_counts.size(); ++kind) {

@@ -17,6 +17,12 @@ class SoakTally
 public:
     void countOperation(int kind, bool carriedOut);
     void sampleModel(qsizetype rows, int depth);
+    // Disposals that handed over nodes standing elsewhere, and those nodes.
+    void countHandOvers(const QPair<qint64, qint64> &handOvers)
+    {
+        m_handOvers.first += handOvers.first;
+        m_handOvers.second += handOvers.second;
+    }
     // A client fault shown on the tree model and on its twin (shared), or on
     // the twin only; message says where it was met.
     void countClientFailure(const QString &client, bool shared, const QString &message);
@@ -49,6 +55,7 @@ private:
 
     QList<Count> m_counts;
     QMap<QString, ClientCount> m_clients;
+    QPair<qint64, qint64> m_handOvers;
     qint64 m_samples = 0;
     qint64 m_rows = 0;
     qint64 m_depth = 0;

@@ -1035,6 +1035,7 @@ bool SoakWorld::step()
     const DisposalRuleWatch disposalRule = watchDisposalRule();
     const int kind = chooseOp();
     m_tally.countOperation(kind, kind == 18 || m_reference.changes() != changes);
+    m_tally.countHandOvers(m_reference.takeHandOvers());
     if (m_failure.isEmpty())
         m_failure = disposalRule.verify();
     afterOperation();
