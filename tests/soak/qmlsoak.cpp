@@ -481,6 +481,10 @@ void QmlSoak::afterOperation()
     if (m_failure.isEmpty()) {
         m_watch->settleFilterProxy();
         m_failure = m_watch->verify(m_reference, &m_checks);
+        for (const ClientBench::Failure &failure : m_watch->takeClientFailures()) {
+            m_tally.countClientFailure(failure.client, failure.shared,
+                                       QStringLiteral("operation %1: %2").arg(m_log.size()).arg(failure.message));
+        }
     }
     for (int node : m_watch->dropInvalidTrackers())
         m_reference.unwatch(node);

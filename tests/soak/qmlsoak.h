@@ -7,6 +7,7 @@
 #include "nodedirectory.h"
 #include "randomchoices.h"
 #include "referencetree.h"
+#include "soaktally.h"
 
 #include <QtCore/qhash.h>
 #include <QtCore/qstringlist.h>
@@ -38,6 +39,8 @@ public:
     QString failure() const { return m_failure; }
     const QStringList &operations() const { return m_log; }
     qint64 checks() const { return m_checks; }
+    // The client faults counted apart (see ClientBench).
+    const SoakTally &tally() const { return m_tally; }
 
     int idOf(const Pl::TreeNode *node) const override { return m_ids.value(node, -1); }
     Pl::TreeNode *nodeOf(int id) const override;
@@ -86,6 +89,7 @@ private:
     QStringList m_log;
     QString m_failure;
     qint64 m_checks = 0;
+    SoakTally m_tally;
 };
 
 #endif // PLSOAK_QMLSOAK_H

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 
+#include "clientbench.h"
 #include "qmlsoak.h"
 
 #include <QtCore/qcoreapplication.h>
@@ -55,7 +56,10 @@ void QmlSoakTest::soak()
                      qlonglong(done), qPrintable(QCoreApplication::applicationFilePath()),
                      qulonglong(seed - quint64(qEnvironmentVariableIntValue("PLMODELS_SOAK_SEED"))));
     }
-    qInfo("seed %llu: %lld operations, %lld checks", qulonglong(seed), qlonglong(done), qlonglong(soak.checks()));
+    qInfo("seed %llu: %lld operations, %lld checks, %lld client faults counted apart", qulonglong(seed),
+          qlonglong(done), qlonglong(soak.checks()), qlonglong(soak.tally().clientFailures()));
+    qInfo("clients, each on the tree model and on its twin:\n%s",
+          qPrintable(soak.tally().clientReport(ClientBench::clientNames())));
     QVERIFY2(passed, "the QML soak failed; the shortest failing prefix is printed above");
 }
 
