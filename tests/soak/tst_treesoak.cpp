@@ -12,7 +12,8 @@
 // every run checks the same sequences; PLMODELS_SOAK_SEED shifts them and
 // PLMODELS_SOAK_OPERATIONS sets the number of operations of each row. A
 // sanitized build runs about twenty times slower and gets a tenth of the
-// operations, so that both stay well under a minute.
+// operations. With the clients attached (KDE's too, where KF6 is installed)
+// a row takes about a minute, a few on a busy machine.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr qint64 operationScale = 1;
 #else
