@@ -88,16 +88,11 @@ std::unique_ptr<SoakClient> ClientBench::make(int kind, const ClientSource &sour
 
 // The soak that takes the model has not yet connected its own slots: the
 // clients let go of after a fault come back here, ahead of them.
-void ClientBench::restart()
+void ClientBench::restart(const NodeDirectory &directory)
 {
-    for (int node : std::exchange(m_selected, {})) {
-        for (Pair &pair : m_pairs) {
-            if (!pair.onModel)
-                continue;
-            pair.onModel->select(node, false);
-            pair.onTwin->select(node, false);
-        }
-    }
+    m_directory = &directory;
+    // The model is empty: its selection went with its rows.
+    m_selected.clear();
     for (int kind = 0; kind < KindCount; ++kind) {
         Pair &pair = m_pairs[size_t(kind)];
         if (!pair.onModel)

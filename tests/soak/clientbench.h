@@ -46,9 +46,10 @@ public:
     static QStringList clientNames();
     static QString missingClients();
 
-    // Follows the same, empty model in another soak: no node is selected,
-    // and the clients let go of after a fault are attached again.
-    void restart();
+    // Follows the same, empty model in another soak, whose nodes directory
+    // numbers: no node is selected, and the clients let go of after a fault
+    // are attached again.
+    void restart(const NodeDirectory &directory);
     // An empty string, or the library's fault.
     QString verify(const ReferenceTree &reference, int root);
     QList<Failure> takeFailures() { return std::exchange(m_failures, {}); }

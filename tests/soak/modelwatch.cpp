@@ -51,7 +51,7 @@ bool ModelWatch::rebind(int modelId, int rootId, const NodeDirectory &directory)
     m_rootId = rootId;
     m_directory = &directory;
     m_trackers.clear();
-    m_clients->restart();
+    m_clients->restart(directory);
     m_unselected.clear();
     return true;
 }
