@@ -57,8 +57,10 @@ bool TreeEditing::insert(TreeNode *node, TreeNode *parent, qsizetype row)
     if (!bothGiven("insert", parent, node))
         return false;
     const bool standing = node->parentNode();
+    // A slot of the insertion may delete the node at once.
+    const QPointer<TreeNode> guard(node);
     parent->insertNode(node, row);
-    return !standing && node->parentNode() == parent;
+    return !standing && (!guard || guard->parentNode() == parent);
 }
 
 /*!

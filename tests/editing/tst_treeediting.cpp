@@ -57,6 +57,8 @@ private Q_SLOTS:
     void editsOfADetachedTree();
     void removeDeletesLater();
     void removeSurvivesASlotThatDeletesTheNode();
+    void insertSurvivesASlotThatDeletesTheNode_data();
+    void insertSurvivesASlotThatDeletesTheNode();
     void removeDisposesOfTheWholeSubtree_data();
     void removeDisposesOfTheWholeSubtree();
     void removeLeavesNoStrayNodes_data();
@@ -194,6 +196,26 @@ void tst_TreeEditing::removeSurvivesASlotThatDeletesTheNode()
                      [b] { delete b; }, Qt::SingleShotConnection);
     QVERIFY(TreeEditing::remove(b));
     QCOMPARE(model.describe(), QStringLiteral("A(A1 A2) C"));
+}
+
+void tst_TreeEditing::insertSurvivesASlotThatDeletesTheNode_data()
+{
+    QTest::addColumn<bool>("asMove");
+    QTest::newRow("insert") << false;
+    QTest::newRow("move of a detached node") << true;
+}
+
+void tst_TreeEditing::insertSurvivesASlotThatDeletesTheNode()
+{
+    QFETCH(bool, asMove);
+    WatchedTreeModel model(tree);
+    auto *x = new TreeNode;
+    x->setDisplayData(QStringLiteral("X"));
+    QObject::connect(model.model(), &QAbstractItemModel::rowsInserted, model.model(),
+                     [x] { delete x; }, Qt::SingleShotConnection);
+    TreeNode *b = model.node(QStringLiteral("B"));
+    QVERIFY(asMove ? TreeEditing::move(x, b) : TreeEditing::insert(x, b));
+    QCOMPARE(model.describe(), QStringLiteral("A(A1 A2) B C"));
 }
 
 // Who owns a node of the removed subtree makes no difference: all of it
