@@ -34,6 +34,27 @@ inline bool isSpace(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
+// Eight bytes at a time, for the runs of spaces that indent a document and
+// the runs of text in its strings.
+constexpr quint64 everyByte(uchar byte)
+{
+    return 0x0101010101010101ull * byte;
+}
+
+inline quint64 eightBytes(const char *at)
+{
+    quint64 word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Whether one of the eight bytes is a quote, a backslash, or not ASCII.
+inline bool hasStringStop(quint64 word)
+{
+    const auto hasZero = [](quint64 w) { return (w - everyByte(1)) & ~w & everyByte(0x80); };
+    return ((hasZero(word ^ everyByte('"')) | hasZero(word ^ everyByte('\\'))) | (word & everyByte(0x80))) != 0;
+}
+
 inline bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -132,8 +153,13 @@ bool TreeJsonParser::parse(const QByteArray &text, TreeJsonPlan *plan)
 
 char TreeJsonParser::peek()
 {
-    while (m_at < m_end && isSpace(*m_at))
+    for (;;) {
+        while (m_end - m_at >= 8 && eightBytes(m_at) == everyByte(' '))
+            m_at += 8;
+        if (m_at == m_end || !isSpace(*m_at))
+            break;
         ++m_at;
+    }
     return m_at < m_end ? *m_at : 0;
 }
 
@@ -445,6 +471,8 @@ bool TreeJsonParser::string(Text *text)
     text->plain = true;
     text->ascii = true;
     for (;;) {
+        while (m_end - m_at >= 8 && !hasStringStop(eightBytes(m_at)))
+            m_at += 8;
         while (m_at < m_end && !stringStops[uchar(*m_at)])
             ++m_at;
         if (m_at == m_end)
