@@ -35,6 +35,13 @@ static bool byRow(const FilterNode *left, const FilterNode *right)
     return left->row < right->row;
 }
 
+// QList's own comparison hands memcmp() a null pointer for an empty list
+// on Qt 6.4, which the undefined behaviour sanitizer reports.
+static bool sameOrder(const QList<FilterNode *> &left, const QList<FilterNode *> &right)
+{
+    return std::equal(left.cbegin(), left.cend(), right.cbegin(), right.cend());
+}
+
 TreeFilterModelPrivate::TreeFilterModelPrivate(TreeFilterModel *q)
     : q_ptr(q)
 {
@@ -203,7 +210,7 @@ void TreeFilterModelPrivate::resortShown(FilterNode *parent)
     std::sort(target.begin(), target.end(), byRow);
     std::stable_sort(target.begin(), target.end(),
                      [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, sourceParent); });
-    if (target == parent->shown)
+    if (sameOrder(target, parent->shown))
         return;
     if (parent != &root && !parent->visible()) {
         parent->shown = target;
@@ -242,7 +249,7 @@ void TreeFilterModelPrivate::resortShown(FilterNode *parent)
         if (node->shownRow != destination)
             moveShown(parent, node->shownRow, parent, destination);
     }
-    Q_ASSERT(parent->shown == target);
+    Q_ASSERT(sameOrder(parent->shown, target));
 }
 
 // A new order: every shown list sorted again, announced as one layout
@@ -259,7 +266,7 @@ void TreeFilterModelPrivate::resortAll()
             std::stable_sort(order.begin(), order.end(),
                              [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, source); });
         }
-        if (order != node->shown)
+        if (!sameOrder(order, node->shown))
             changes.emplace_back(node, std::move(order));
         for (const auto &child : node->children) {
             if (!child->children.empty())
