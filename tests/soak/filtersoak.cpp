@@ -16,13 +16,15 @@ FilterSoak::Result FilterSoak::run() const
     world.setTrace(trace);
     FilterWatch watch(choices, proxy);
     watch.watch(world);
+    watch.setComparing(compare);
     const QString replay = QStringLiteral("treefiltersoak --seed %1 --operations %2 --models %3 --nodes %4%5")
             .arg(seed)
             .arg(operations)
             .arg(limits.models)
             .arg(limits.nodes)
             .arg(proxy == FilterWatch::Proxy::QSortFilterProxyModel ? QStringLiteral(" --qsortfilterproxymodel")
-                                                                     : QString());
+                                                                     : QString())
+            + (compare ? QString() : QStringLiteral(" --tester-only"));
     SoakReport::arm(&world, replay);
     QStringList changes;
     const auto check = [&]() -> bool {

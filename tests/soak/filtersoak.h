@@ -19,6 +19,8 @@ struct FilterSoak
     SoakWorld::Limits limits;
     FilterWatch::Proxy proxy = FilterWatch::Proxy::TreeFilterModel;
     bool trace = false;
+    // False: the proxies' rows are read but not compared (see FilterWatch).
+    bool compare = true;
 
     struct Result
     {

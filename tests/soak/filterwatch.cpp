@@ -230,6 +230,10 @@ QString FilterWatch::verify(const SoakWorld &world, qint64 *checks)
     for (const auto &watched : m_watched) {
         if (!watched->proxy->sourceModel())
             continue;
+        if (!m_comparing) {
+            describeProxy(*watched, world, {}, checks);
+            continue;
+        }
         for (const Held &held : std::as_const(watched->held)) {
             if (!held.index.isValid())
                 continue;

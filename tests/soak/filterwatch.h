@@ -49,6 +49,9 @@ public:
     // settings; returns what changed, for the log, or an empty text.
     QString step(const SoakWorld &world);
     QString verify(const SoakWorld &world, qint64 *checks);
+    // Without comparing, verify() only reads every proxy row, leaving the
+    // model tester (and the sanitizers) to find faults.
+    void setComparing(bool comparing) { m_comparing = comparing; }
     // Takes the proxies off their models.
     void clear();
 
@@ -87,6 +90,7 @@ private:
     Proxy m_kind;
     std::vector<std::unique_ptr<Watched>> m_watched;
     qsizetype m_holds = 0;
+    bool m_comparing = true;
 };
 
 #endif // PLSOAK_FILTERWATCH_H

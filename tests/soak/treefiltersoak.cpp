@@ -6,7 +6,7 @@
 // QSortFilterProxyModel with recursive filtering, sorted and filtered alike.
 //
 //   treefiltersoak [--operations N] [--seed S] [--models M] [--nodes N]
-//                  [--qsortfilterproxymodel] [--trace]
+//                  [--qsortfilterproxymodel] [--tester-only] [--trace]
 
 #include "filtersoak.h"
 
@@ -32,8 +32,10 @@ int main(int argc, char *argv[])
                                    QStringLiteral("count"), QStringLiteral("60"));
     const QCommandLineOption qt(QStringLiteral("qsortfilterproxymodel"),
                                 QStringLiteral("Soak Qt's QSortFilterProxyModel instead of TreeFilterModel."));
+    const QCommandLineOption testerOnly(QStringLiteral("tester-only"),
+                                        QStringLiteral("Read the proxies without comparing them with the reference."));
     const QCommandLineOption trace(QStringLiteral("trace"), QStringLiteral("Print every operation as it runs."));
-    parser.addOptions({operations, seed, models, nodes, qt, trace});
+    parser.addOptions({operations, seed, models, nodes, qt, testerOnly, trace});
     parser.process(app);
 
     FilterSoak soak;
@@ -43,6 +45,7 @@ int main(int argc, char *argv[])
     soak.limits.nodes = qMax(2, parser.value(nodes).toInt());
     soak.proxy = parser.isSet(qt) ? FilterWatch::Proxy::QSortFilterProxyModel : FilterWatch::Proxy::TreeFilterModel;
     soak.trace = parser.isSet(trace);
+    soak.compare = !parser.isSet(testerOnly);
     std::printf("filter soak of %s: seed %llu, %lld operations, up to %d models and %d nodes\n",
                 parser.isSet(qt) ? "QSortFilterProxyModel" : "TreeFilterModel", qulonglong(soak.seed),
                 qlonglong(soak.operations), soak.limits.models, soak.limits.nodes);
