@@ -51,6 +51,23 @@ void TreeUndoRegistry::markSaved(const TreeModel *model)
         stack->setClean();
 }
 
+QList<TreeUndoRegistry::SaveMark> TreeUndoRegistry::saveMarks(const TreeModel *model)
+{
+    QList<SaveMark> marks;
+    const QList<TreeUndoStack *> stacks = stacksOf(model);
+    for (TreeUndoStack *stack : stacks)
+        marks.append({stack, stack->d_func()->revision});
+    return marks;
+}
+
+void TreeUndoRegistry::markSaved(const QList<SaveMark> &marks)
+{
+    for (const SaveMark &mark : marks) {
+        if (mark.stack && mark.stack->d_func()->revision == mark.revision)
+            mark.stack->setClean();
+    }
+}
+
 bool TreeUndoRegistry::keep(TreeNode *node)
 {
     for (TreeUndoStackPrivate *stack : std::as_const(m_stacks)) {

@@ -13,14 +13,16 @@
 // version without notice, or even be removed.
 //
 
+#include "treeundostack.h"
+
 #include <treedisposalkeeper_p.h>
 
 #include <QtCore/qlist.h>
+#include <QtCore/qpointer.h>
 
 namespace Pl {
 
 class TreeModel;
-class TreeUndoStack;
 class TreeUndoStackPrivate;
 
 /*
@@ -37,6 +39,17 @@ public:
     static QList<TreeUndoStack *> stacksOf(const TreeModel *model);
     // Marks the stacks of model clean: its tree has been saved whole.
     static void markSaved(const TreeModel *model);
+
+    // The stacks of a model as a save found them when it took the tree, to
+    // be marked clean when the save succeeds if nothing was recorded,
+    // undone or redone in between.
+    struct SaveMark
+    {
+        QPointer<TreeUndoStack> stack;
+        quint64 revision = 0;
+    };
+    static QList<SaveMark> saveMarks(const TreeModel *model);
+    static void markSaved(const QList<SaveMark> &marks);
 
     bool keep(TreeNode *node) override;
     void nodeLeavingAsItDies(const TreeNode *node) override;

@@ -365,6 +365,7 @@ void TreeUndoStack::clear()
         qCWarning(lcPlModelsEditing, "TreeUndoStack::clear: refused inside a macro");
         return;
     }
+    ++d_record->revision;
     d_record->undoStack->clear();
     d_record->refresh();
 }
@@ -474,6 +475,7 @@ void TreeUndoStackPrivate::refresh()
 
 void TreeUndoStackPrivate::record(TreeEditCommand *command)
 {
+    ++revision;
     if (!macros.empty()) {
         macros.back()->append(command);
         return;
@@ -487,6 +489,7 @@ bool TreeUndoStackPrivate::replay(TreeEditCommand *command, bool forward)
 {
     if (!model)
         return false;
+    ++revision;
     ++replaying;
     const bool done = command->apply(forward);
     --replaying;

@@ -99,6 +99,9 @@ public:
     QPointer<TreeModel> model;
     QList<QMetaObject::Connection> connections;
     int replaying = 0;
+    // Counts what changes the tree's state on the stack: steps recorded,
+    // undone, redone or dropped.
+    quint64 revision = 0;
     bool mergesEdits = true;
     QString texts[4];
     std::vector<TreeMacroCommand *> macros;
