@@ -83,6 +83,8 @@ struct Fixture
     TreeModel *model() { return watched.model(); }
     TreeNode *root() { return watched.root(); }
 
+    // Owns the nodes that the edits make; destroyed after the trees.
+    QObject pool;
     WatchedTreeModel watched;
     WatchedTreeModel other;
     TreeNode detachedRoot;
@@ -195,8 +197,8 @@ void tst_TreeUndoStack::editUndoneAndRedone_data()
     QTest::addColumn<int>("steps");
 
     const auto named = [](const char *name) { return QString::fromLatin1(name); };
-    const auto newNode = [](const char *name) {
-        auto *node = new TreeNode;
+    const auto newNode = [](Fixture &f, const char *name) {
+        auto *node = new TreeNode(&f.pool);
         node->setDisplayData(QString::fromLatin1(name));
         return node;
     };
@@ -204,10 +206,10 @@ void tst_TreeUndoStack::editUndoneAndRedone_data()
 
     // Node operations
     QTest::newRow("insertNode") << Edit([newNode](Fixture &f) {
-        f.node(QStringLiteral("A"))->insertNode(newNode("N"), 1);
+        f.node(QStringLiteral("A"))->insertNode(newNode(f, "N"), 1);
     }) << 1;
     QTest::newRow("insertNodes list") << Edit([newNode](Fixture &f) {
-        f.root()->insertNodes({newNode("N"), newNode("O")}, 0);
+        f.root()->insertNodes({newNode(f, "N"), newNode(f, "O")}, 0);
     }) << 1;
     QTest::newRow("insertNodes count") << Edit([](Fixture &f) {
         f.node(QStringLiteral("B"))->insertNodes(1, 2);
@@ -293,7 +295,7 @@ void tst_TreeUndoStack::editUndoneAndRedone_data()
 
     // The editing module's functions
     QTest::newRow("TreeEditing insert") << Edit([newNode](Fixture &f) {
-        TreeEditing::insert(newNode("N"), f.model(), 2);
+        TreeEditing::insert(newNode(f, "N"), f.model(), 2);
     }) << 1;
     QTest::newRow("TreeEditing detach") << Edit([](Fixture &f) {
         TreeEditing::detach(f.node(QStringLiteral("A")));
@@ -317,7 +319,7 @@ void tst_TreeUndoStack::editUndoneAndRedone_data()
 
     // Several edits, each a step
     QTest::newRow("insert, fill and move") << Edit([newNode](Fixture &f) {
-        TreeNode *n = newNode("N");
+        TreeNode *n = newNode(f, "N");
         f.node(QStringLiteral("B"))->insertNode(n, 0);
         n->insertNodes(0, 2);
         f.node(QStringLiteral("B"))->moveNodes(0, 1, f.root(), 0);
