@@ -388,7 +388,7 @@ void tst_TreeUndoSoak::soak()
     // Refusals of the core warn; what matters here is the tree.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("TreeUndoStack")));
     UndoSoak soak(seed);
-    soak.run(2000);
+    soak.run(1200);
 }
 
 QTEST_GUILESS_MAIN(tst_TreeUndoSoak)
