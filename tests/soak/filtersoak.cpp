@@ -12,7 +12,11 @@ FilterSoak::Result FilterSoak::run() const
 {
     Result result;
     RandomChoices choices(seed);
-    SoakWorld world(choices, limits);
+    // The proxies under test here are the filter's; the soak's own clients
+    // would multiply the cost of each step.
+    SoakWorld::Limits worldLimits = limits;
+    worldLimits.clients = false;
+    SoakWorld world(choices, worldLimits);
     world.setTrace(trace);
     FilterWatch watch(choices, proxy);
     watch.watch(world);

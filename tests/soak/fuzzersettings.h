@@ -21,6 +21,9 @@ inline SoakWorld::Limits limits()
     limits.models = 3;
     limits.nodes = 16;
     limits.initialNodes = 0;
+    // The clients of Qt and KDE cost more than the fuzzer's inputs spend on
+    // the library; the soak's rows and the long soak run them.
+    limits.clients = false;
     return limits;
 }
 

@@ -17,10 +17,12 @@ ModelPool::~ModelPool()
     }
 }
 
-ModelPool::Entry ModelPool::take(bool derived, int modelId, int rootId, const NodeDirectory &directory)
+ModelPool::Entry ModelPool::take(bool derived, int modelId, int rootId, const NodeDirectory &directory,
+                                 bool clients)
 {
     for (auto it = m_free.begin(); it != m_free.end(); ++it) {
-        if (it->derived != derived || !it->watch->rebind(modelId, rootId, directory))
+        if (it->derived != derived || it->watch->hasClients() != clients
+            || !it->watch->rebind(modelId, rootId, directory))
             continue;
         Entry entry = std::move(*it);
         m_free.erase(it);
@@ -29,8 +31,8 @@ ModelPool::Entry ModelPool::take(bool derived, int modelId, int rootId, const No
     Entry entry;
     entry.derived = derived;
     entry.model = derived ? new DerivedTreeModel : new Pl::TreeModel;
-    if (m_freeWatches.empty()) {
-        entry.watch = std::make_unique<ModelWatch>(entry.model, modelId, rootId, directory);
+    if (m_freeWatches.empty() || m_freeWatches.back()->hasClients() != clients) {
+        entry.watch = std::make_unique<ModelWatch>(entry.model, modelId, rootId, directory, clients);
     } else {
         entry.watch = std::move(m_freeWatches.back());
         m_freeWatches.pop_back();

@@ -35,7 +35,7 @@ public:
 
     // An empty model of the kind asked for (a DerivedTreeModel when derived),
     // watched as model modelId with root node rootId of directory.
-    Entry take(bool derived, int modelId, int rootId, const NodeDirectory &directory);
+    Entry take(bool derived, int modelId, int rootId, const NodeDirectory &directory, bool clients);
     // Takes back an empty model whose root node holds no value.
     void give(Entry entry);
     // Takes back the watch of a deleted model, for take() to attach to a new one.

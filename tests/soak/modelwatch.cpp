@@ -17,7 +17,9 @@
 
 using Tester = QAbstractItemModelTester;
 
-ModelWatch::ModelWatch(Pl::TreeModel *model, int modelId, int rootId, const NodeDirectory &directory)
+ModelWatch::ModelWatch(Pl::TreeModel *model, int modelId, int rootId, const NodeDirectory &directory,
+                       bool clients)
+    : m_withClients(clients)
 {
     m_filterProxy.setFilterRegularExpression(QRegularExpression(QStringLiteral("^$|a")));
     attach(model, modelId, rootId, directory);
@@ -36,7 +38,7 @@ void ModelWatch::attach(Pl::TreeModel *model, int modelId, int rootId, const Nod
     m_trackers.clear();
     m_moved = false;
     new Tester(model, Tester::FailureReportingMode::Fatal, model);
-    m_clients = std::make_unique<ClientBench>(model, directory);
+    m_clients = m_withClients ? std::make_unique<ClientBench>(model, directory) : nullptr;
     m_unselected.clear();
     m_filterProxy.setSourceModel(model);
     QObject::connect(model, &QAbstractItemModel::rowsMoved, &m_filterProxy, [this] { m_moved = true; });
@@ -51,7 +53,8 @@ bool ModelWatch::rebind(int modelId, int rootId, const NodeDirectory &directory)
     m_rootId = rootId;
     m_directory = &directory;
     m_trackers.clear();
-    m_clients->restart(directory);
+    if (m_clients)
+        m_clients->restart(directory);
     m_unselected.clear();
     return true;
 }
@@ -80,7 +83,7 @@ void ModelWatch::departed(int node)
         if (tracker.node == node)
             tracker.expectValid = false;
     }
-    if (m_clients->departed(node))
+    if (m_clients && m_clients->departed(node))
         m_unselected.append(node);
 }
 
@@ -89,7 +92,7 @@ QList<int> ModelWatch::trackedNodes() const
     QList<int> nodes;
     for (const Tracker &tracker : m_trackers)
         nodes.append(tracker.node);
-    return nodes + m_clients->selected();
+    return m_clients ? nodes + m_clients->selected() : nodes;
 }
 
 QList<int> ModelWatch::dropInvalidTrackers()
@@ -134,7 +137,7 @@ QString ModelWatch::verify(const ReferenceTree &reference, qint64 *checks) const
     if (problem.isEmpty())
         problem = compareTrackers(reference, checks);
     if (problem.isEmpty())
-        problem = m_clients->verify(reference, m_rootId);
+        problem = m_clients ? m_clients->verify(reference, m_rootId) : QString();
     return problem.isEmpty() ? problem : tag + problem;
 }
 
@@ -164,7 +167,7 @@ QString ModelWatch::verifyTouched(const ReferenceTree &reference, const QList<in
     if (problem.isEmpty())
         problem = compareTrackers(reference, checks);
     if (problem.isEmpty())
-        problem = m_clients->verify(reference, m_rootId);
+        problem = m_clients ? m_clients->verify(reference, m_rootId) : QString();
     return problem.isEmpty() ? problem : QStringLiteral("model%1: ").arg(m_modelId) + problem;
 }
 

@@ -31,7 +31,10 @@ class SignalMirror;
 class ModelWatch
 {
 public:
-    ModelWatch(Pl::TreeModel *model, int modelId, int rootId, const NodeDirectory &directory);
+    // With clients, Qt's and KDE's proxies and their twin read the model too
+    // (see ClientBench); they cost more than the rest of the watch.
+    ModelWatch(Pl::TreeModel *model, int modelId, int rootId, const NodeDirectory &directory,
+               bool clients = true);
     ~ModelWatch();
 
     Pl::TreeModel *model() const { return m_model; }
@@ -62,14 +65,15 @@ public:
 
     // The nodes selected for the clients that follow a selection; each is
     // watched like a tracked one, until it leaves the model.
-    bool isSelected(int node) const { return m_clients->selected().contains(node); }
-    qsizetype selectedCount() const { return m_clients->selected().size(); }
+    bool hasClients() const { return m_withClients; }
+    bool isSelected(int node) const { return m_clients && m_clients->selected().contains(node); }
+    qsizetype selectedCount() const { return m_clients ? m_clients->selected().size() : 0; }
     void setSelected(int node, bool selected) { m_clients->setSelected(node, selected); }
     // Lets go of the clients and the twin before the model is deleted (some
     // clients cannot outlive their source); attach() makes new ones.
     void detachClients() { m_clients.reset(); }
     // The client faults met since the last call, which the soak goes on after.
-    QList<ClientBench::Failure> takeClientFailures() { return m_clients->takeFailures(); }
+    QList<ClientBench::Failure> takeClientFailures() { return m_clients ? m_clients->takeFailures() : QList<ClientBench::Failure>(); }
 
     // Called after each operation, before verify().
     void settleFilterProxy();
@@ -105,6 +109,7 @@ private:
     QIdentityProxyModel m_identityProxy;
     QList<Tracker> m_trackers;
     std::unique_ptr<ClientBench> m_clients;
+    bool m_withClients = true;
     QList<int> m_unselected;
     bool m_moved = false;
 };

@@ -14,7 +14,7 @@
 bool SoakRun::run()
 {
     static bool told = false;
-    if (!std::exchange(told, true) && !ClientBench::missingClients().isEmpty())
+    if (m_settings.limits.clients && !ClientBench::missingClients().isEmpty() && !std::exchange(told, true))
         std::printf("soak: %s\n", qPrintable(ClientBench::missingClients()));
     QElapsedTimer timer;
     timer.start();

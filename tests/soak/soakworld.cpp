@@ -834,7 +834,7 @@ int SoakWorld::addModel()
     const int id = m_reference.addModel();
     log(QStringLiteral("new model%1%2").arg(id).arg(derived ? QStringLiteral(" (a derived class)") : QString()));
     ModelPool &pool = m_pool ? *m_pool : m_ownPool;
-    m_models.push_back(pool.take(derived, id, m_reference.rootOf(id), *this));
+    m_models.push_back(pool.take(derived, id, m_reference.rootOf(id), *this, m_limits.clients));
     if (m_modelHook)
         m_modelHook(id, m_models.back().model);
     registerNode(m_reference.rootOf(id), m_models.back().model->rootNode());
@@ -1104,6 +1104,8 @@ void SoakWorld::changeSelection()
     if (node < 0)
         return;
     ModelWatch *watch = m_models.at(size_t(model)).watch.get();
+    if (!watch->hasClients())
+        return;
     const bool selected = watch->isSelected(node);
     if (!selected && watch->selectedCount() >= 4)
         return;

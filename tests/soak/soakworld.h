@@ -45,6 +45,8 @@ public:
         int nodes = 40;
         // Nodes made and inserted before the first operation; -1 for half of nodes.
         int initialNodes = -1;
+        // Whether Qt's and KDE's proxies read every model (see ClientBench).
+        bool clients = true;
     };
 
     SoakWorld(ChoiceSource &choices, const Limits &limits);

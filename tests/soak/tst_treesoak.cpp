@@ -12,8 +12,8 @@
 // every run checks the same sequences; PLMODELS_SOAK_SEED shifts them and
 // PLMODELS_SOAK_OPERATIONS sets the number of operations of each row. A
 // sanitized build runs about twenty times slower and gets a tenth of the
-// operations. With the clients attached (KDE's too, where KF6 is installed)
-// a row takes about a minute, a few on a busy machine.
+// operations. The clients of Qt and KDE (see ClientBench) cost several times
+// as much as the rest of a step and read the models of one row only.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr qint64 operationScale = 1;
 #else
@@ -36,12 +36,17 @@ void TreeSoakTest::soak_data()
     QTest::addColumn<qint64>("roundLength");
     QTest::addColumn<int>("models");
     QTest::addColumn<int>("nodes");
+    QTest::addColumn<bool>("clients");
 
     QTest::newRow("forest of small trees")
-        << quint64(1000) << 20000 * operationScale << qint64(400) << 3 << 24;
+        << quint64(1000) << 20000 * operationScale << qint64(400) << 3 << 24 << false;
     QTest::newRow("models exchanging nodes")
-        << quint64(2000) << 20000 * operationScale << qint64(1500) << 4 << 48;
-    QTest::newRow("one deep tree") << quint64(3000) << 10000 * operationScale << qint64(3000) << 1 << 120;
+        << quint64(2000) << 20000 * operationScale << qint64(1500) << 4 << 48 << false;
+    QTest::newRow("one deep tree") << quint64(3000) << 10000 * operationScale << qint64(3000) << 1 << 120 << false;
+    // Qt's and KDE's proxies with their twin on every model: each step costs
+    // several times as much as without them (the long soak has them always).
+    QTest::newRow("clients of Qt and KDE")
+        << quint64(4000) << 3000 * operationScale << qint64(500) << 3 << 32 << true;
 }
 
 void TreeSoakTest::soak()
@@ -51,6 +56,7 @@ void TreeSoakTest::soak()
     QFETCH(qint64, roundLength);
     QFETCH(int, models);
     QFETCH(int, nodes);
+    QFETCH(bool, clients);
 
     SoakRun::Settings settings;
     settings.seed = seed + qEnvironmentVariableIntValue("PLMODELS_SOAK_SEED");
@@ -60,12 +66,15 @@ void TreeSoakTest::soak()
     settings.roundLength = roundLength;
     settings.limits.models = models;
     settings.limits.nodes = nodes;
+    settings.limits.clients = clients;
 
     SoakRun run(settings);
     const bool passed = run.run();
     qInfo("seed %llu: %s", qulonglong(settings.seed), qPrintable(run.summary()));
-    qInfo("clients, each on the tree model and on its twin:\n%s",
-          qPrintable(run.tally().clientReport(ClientBench::clientNames())));
+    if (clients) {
+        qInfo("clients, each on the tree model and on its twin:\n%s",
+              qPrintable(run.tally().clientReport(ClientBench::clientNames())));
+    }
     QVERIFY2(passed, "the soak failed; the shortest failing prefix is printed above");
 }
 
