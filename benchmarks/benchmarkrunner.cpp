@@ -76,6 +76,7 @@ BenchmarkRunner::Result BenchmarkRunner::measure(const Workload &workload)
     Result result;
     result.workload = &workload;
     QList<double> tree, standard, ratios;
+    QStringList trialLines;
     const int turns = workload.treeOnly ? 1 : 2;
     for (int repetition = 0; repetition < repetitions; ++repetition) {
         const bool treeFirst = workload.treeOnly || repetition % 2 == 0;
@@ -91,12 +92,22 @@ BenchmarkRunner::Result BenchmarkRunner::measure(const Workload &workload)
         tree.append(trials[0].nanoseconds / workload.units);
         standard.append(trials[1].nanoseconds / workload.units);
         ratios.append(double(trials[0].nanoseconds) / std::max<qint64>(1, trials[1].nanoseconds));
+        if (m_options.trials && !workload.treeOnly) {
+            trialLines.append(QStringLiteral("    %1 first: TreeModel %2, QStandardItemModel %3, ratio %4")
+                                  .arg(QLatin1String(treeFirst ? "TreeModel" : "QStandardItemModel"),
+                                       perUnit(tree.last(), workload.unit),
+                                       perUnit(standard.last(), workload.unit))
+                                  .arg(ratios.last(), 0, 'f', 2));
+        }
         result.treeNote = trials[0].note;
         result.standardNote = trials[1].note;
     }
     result.treeMedian = median(tree);
     result.standardMedian = median(standard);
     printRow(result, ratios);
+    for (const QString &line : std::as_const(trialLines))
+        m_out << line << '\n';
+    m_out.flush();
     return result;
 }
 
