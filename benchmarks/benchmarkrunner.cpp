@@ -10,6 +10,12 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#elif defined(__APPLE__)
+#include <malloc/malloc.h>
+#endif
+
 static double median(QList<double> values)
 {
     if (values.isEmpty())
@@ -45,6 +51,24 @@ static double growthExponent(const QList<double> &xs, const QList<double> &costs
     return spread > 0 ? (n * sumXY - sumX * sumY) / spread : 0;
 }
 
+/*
+    Every run starts from a heap that holds none of the free memory earlier
+    runs left: otherwise whether a build finds its blocks in the allocator's
+    free lists or takes fresh pages from the kernel depends on how the other
+    model's last run happened to free its own (glibc merges and hands back
+    memory only on some frees), and one model's build can be twice as slow
+    after the other model ran as after itself.
+*/
+static Workload::Trial runFromTrimmedHeap(const Workload &workload, Contender::Kind kind)
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#elif defined(__APPLE__)
+    malloc_zone_pressure_relief(nullptr, 0);
+#endif
+    return workload.run(kind);
+}
+
 BenchmarkRunner::BenchmarkRunner(const Options &options)
     : m_options(options)
     , m_out(stdout)
@@ -68,9 +92,9 @@ BenchmarkRunner::Result BenchmarkRunner::measure(const Workload &workload)
     using Kind = Contender::Kind;
     const int repetitions = m_options.single ? 1 : m_options.repetitions;
     if (!m_options.single) {
-        workload.run(Kind::Tree);
+        runFromTrimmedHeap(workload, Kind::Tree);
         if (!workload.treeOnly)
-            workload.run(Kind::Standard);
+            runFromTrimmedHeap(workload, Kind::Standard);
     }
 
     Result result;
@@ -84,7 +108,7 @@ BenchmarkRunner::Result BenchmarkRunner::measure(const Workload &workload)
         for (int turn = 0; turn < turns; ++turn) {
             const Kind kind = (turn == 0) == treeFirst ? Kind::Tree : Kind::Standard;
             Workload::Trial &trial = trials[kind == Kind::Tree ? 0 : 1];
-            trial = workload.run(kind);
+            trial = runFromTrimmedHeap(workload, kind);
             if (m_options.single)
                 Stopwatch::dump(workload.name + QLatin1Char(' ') + workload.size + QStringLiteral(" | ")
                                 + Contender::name(kind));
