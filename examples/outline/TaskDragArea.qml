@@ -3,7 +3,6 @@
 
 import QtQuick
 import QtQuick.Controls
-import Pelorin.Models
 import Pelorin.Models.Editing
 
 // Drag to reorder, laid over a row of the outline. The grip at the row's end

@@ -3,7 +3,6 @@
 
 import QtQuick
 import QtTest
-import Pelorin.Models.Editing
 
 // Reorders the outline by dragging tasks by their grips with the mouse: a
 // drop on the upper quarter of a row puts the task before it, on the lower
