@@ -53,7 +53,7 @@ Item {
         anchors.fill: parent
         keys: ["task"]
         onEntered: drag => {
-            drag.accepted = area.mayTake(drag.source.task)
+            drag.accepted = area.mayTake((drag.source as TaskDragArea).task)
             area.dropZone = drag.accepted ? area.zoneAt(drag.y) : ""
         }
         onPositionChanged: drag => {
@@ -65,7 +65,7 @@ Item {
             const zone = area.dropZone
             area.dropZone = ""
             drop.accept(Qt.MoveAction)
-            area.take(drop.source.task, zone)
+            area.take((drop.source as TaskDragArea).task, zone)
         }
     }
 
@@ -125,7 +125,6 @@ Item {
         id: ghost
 
         property real startY: 0
-        readonly property Task task: area.task
 
         parent: area.row ? area.row.treeView : area
         visible: area.dragging
@@ -139,7 +138,7 @@ Item {
         radius: 4
         z: 10
         Drag.keys: ["task"]
-        Drag.source: ghost
+        Drag.source: area
         // The point that finds the row to drop on: the pointer, on the grip.
         Drag.hotSpot.x: width + 12 + gripMark.width / 2
         Drag.hotSpot.y: height / 2

@@ -62,11 +62,6 @@ TestCase {
         }
     }
 
-    Component {
-        id: folderComponent
-        LazyFolder {}
-    }
-
     // Folders whose children the model asks for as the view expands them:
     // two per folder, two levels deep. No model tester watches the model at
     // first: it fetches every row it reaches, as a view that expands
@@ -78,6 +73,9 @@ TestCase {
             id: lazyView
 
             property var asked: []
+            readonly property Component folderComponent: Component {
+                LazyFolder {}
+            }
             readonly property EditableTreeModel treeModel: EditableTreeModel {
                 id: lazyModel
                 roles: ["hasMore"]
@@ -86,7 +84,7 @@ TestCase {
                     const folder = node as LazyFolder
                     lazyView.asked.push(folder.display)
                     for (const name of ["one", "two"]) {
-                        const child = folderComponent.createObject(folder, {
+                        const child = lazyView.folderComponent.createObject(folder, {
                             display: folder.display + "/" + name,
                             hasMore: folder.display.length < 2
                         }) as LazyFolder
