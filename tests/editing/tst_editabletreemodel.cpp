@@ -144,9 +144,10 @@ struct LazyFolders
         QObject::connect(model, &EditableTreeModel::fetchChildren, model,
                          [this](TreeNode *folder) { load(folder); });
     }
-    static TreeNode *entry(const QString &name)
+    // A node that its owner deletes, wherever it stands then.
+    static TreeNode *entry(const QString &name, QObject *owner)
     {
-        auto *node = new TreeNode;
+        auto *node = new TreeNode(owner);
         node->setDisplayData(name.chopped(name.endsWith(QLatin1Char('/')) ? 1 : 0));
         if (name.endsWith(QLatin1Char('/')))
             node->setData(true, hasMoreRole);
@@ -156,7 +157,7 @@ struct LazyFolders
     {
         QList<TreeNode *> nodes;
         for (const QString &name : names)
-            nodes.append(entry(name));
+            nodes.append(entry(name, model));
         model->rootNode()->insertNodes(nodes, -1);
     }
     void load(TreeNode *folder)
@@ -165,7 +166,7 @@ struct LazyFolders
         asked.append(name);
         QList<TreeNode *> nodes;
         for (const QString &child : entries.value(name))
-            nodes.append(entry(child));
+            nodes.append(entry(child, folder));
         folder->insertNodes(nodes, -1);
         folder->setData(false, hasMoreRole);
     }
@@ -905,8 +906,8 @@ void tst_EditableTreeModel::childrenOnDemand()
     Fixture f("");
     LazyFolders folders(&f.model, {{"docs", {"a.txt", "old/"}}, {"old", {"b.txt"}}});
     QSignalSpy asks(&f.model, &EditableTreeModel::fetchChildren);
-    TreeNode *docs = LazyFolders::entry(QStringLiteral("docs/"));
-    TreeNode *notes = LazyFolders::entry(QStringLiteral("notes"));
+    TreeNode *docs = LazyFolders::entry(QStringLiteral("docs/"), &f.model);
+    TreeNode *notes = LazyFolders::entry(QStringLiteral("notes"), &f.model);
     f.model.rootNode()->insertNodes({docs, notes}, -1);
     QCOMPARE(f.tree(), QStringLiteral("docs() notes"));
     QVERIFY(folders.asked.isEmpty());
@@ -936,7 +937,7 @@ void tst_EditableTreeModel::childrenOnDemandAskedAgain()
     f.model.setRoles({"hasMore"});
     f.model.setUnloadedChildrenRole(QStringLiteral("hasMore"));
     QSignalSpy asks(&f.model, &EditableTreeModel::fetchChildren);
-    TreeNode *remote = LazyFolders::entry(QStringLiteral("remote/"));
+    TreeNode *remote = LazyFolders::entry(QStringLiteral("remote/"), &f.model);
     f.model.rootNode()->insertNode(remote, -1);
     const QModelIndex index = remote->modelIndex();
     QVERIFY(f.model.hasChildren(index));
