@@ -10,7 +10,11 @@
 // the frames rendered while --load read the plan, and exits.
 // With --screenshot FILE.png, or on a headless display (QT_QPA_PLATFORM=
 // offscreen), the program expands the tree, renders one frame to the PNG,
-// prints the plan as an indented outline and exits.
+// prints the plan as an indented outline and exits. --show-drag FILE.png
+// first drags a task onto another with the mouse and saves the frame of the
+// drag in progress.
+
+#include "dragdemo.h"
 
 #include <PLModels/TreeEditing>
 #include <PLModels/TreeJsonAsyncReader>
@@ -117,6 +121,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption countFrames(QStringLiteral("count-frames"),
                                          QStringLiteral("Print the frames rendered while --load read the plan, and exit."));
     parser.addOption(countFrames);
+    const QCommandLineOption showDrag(QStringLiteral("show-drag"),
+                                      QStringLiteral("Drag a task with the mouse, save the drag in progress to <file>, and drop it."),
+                                      QStringLiteral("file"));
+    parser.addOption(showDrag);
     parser.process(app);
 
     QQmlApplicationEngine engine;
@@ -134,6 +142,8 @@ int main(int argc, char *argv[])
             return QCoreApplication::exit(1);
         if (parser.isSet(countFrames))
             return QCoreApplication::exit(0);
+        if (parser.isSet(showDrag) && !showDragInProgress(window, parser.value(showDrag)))
+            return QCoreApplication::exit(1);
         if (parser.isSet(screenshot) || headless) {
             QCoreApplication::exit(saveScreenshot(window, parser.isSet(screenshot) ? parser.value(screenshot)
                                                                                    : QStringLiteral("outline.png")));

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 
-// A QTreeView over a TreeModel built in C++: the contents of a user guide,
-// with a status per section kept in a custom role, shown by a colour and a
-// tool tip. The toolbar reshapes the tree through the node operations, and
-// the view edits titles in place (F2 or double-click).
+// A QTreeView over an EditableTreeModel built in C++: the contents of a user
+// guide, with a status per section kept in a custom role, shown in a column
+// of its own, by a colour and a tool tip. The toolbar reshapes the tree
+// through the node operations, and the view edits titles in place (F2 or
+// double-click).
 //
 // With --screenshot FILE.png, or on a headless display, the program expands
 // the tree, saves one frame to the PNG, prints the tree as an outline and
 // exits.
 
-#include "editabletreemodel.h"
 #include "outlineeditor.h"
 
+#include <PLModels/EditableTreeModel>
 #include <PLModels/TreeNode>
 
 #include <QtCore/qcommandlineparser.h>
@@ -68,7 +69,7 @@ static void printOutline(QTextStream &out, const QAbstractItemModel &model,
     for (int row = 0; row < model.rowCount(parent); ++row) {
         const QModelIndex index = model.index(row, 0, parent);
         out << QString(depth * 2, QLatin1Char(' ')) << "- " << index.data().toString()
-            << "  [" << index.data(StatusRole).toString() << "]\n";
+            << "  [" << index.siblingAtColumn(1).data().toString() << "]\n";
         printOutline(out, model, index, depth + 1);
     }
 }
@@ -104,15 +105,23 @@ int main(int argc, char *argv[])
     parser.addOption(screenshot);
     parser.process(app);
 
-    EditableTreeModel model;
+    // Column 0 shows the title, column 1 the status; only titles are edited.
+    Pl::EditableTreeModel model;
     model.setRoles({"status"});
+    model.setColumns({QVariantMap{{QStringLiteral("role"), QStringLiteral("display")},
+                                  {QStringLiteral("title"), QStringLiteral("Section")}},
+                      QVariantMap{{QStringLiteral("role"), QStringLiteral("status")},
+                                  {QStringLiteral("title"), QStringLiteral("Status")}}});
+    model.setEditableRoles({"display"});
     buildGuide(model.rootNode());
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("PLModels: user guide contents"));
     auto *view = new QTreeView;
     view->setModel(&model);
-    view->header()->hide();
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(makeToolBar(new OutlineEditor(&model, view)));
     layout->addWidget(view);

@@ -5,9 +5,9 @@
 // of a real QTreeView, and titles edited in place through the view's
 // delegate, with the model watched by QAbstractItemModelTester.
 
-#include "editabletreemodel.h"
 #include "outlineeditor.h"
 
+#include <PLModels/EditableTreeModel>
 #include <PLModels/TreeNode>
 
 #include <QtTest/qabstractitemmodeltester.h>
@@ -34,7 +34,7 @@ private:
     static QString outline(const TreeNode *node);
     void select(const QList<int> &path);
 
-    EditableTreeModel *m_model = nullptr;
+    Pl::EditableTreeModel *m_model = nullptr;
     QAbstractItemModelTester *m_tester = nullptr;
     QTreeView *m_view = nullptr;
     OutlineEditor *m_editor = nullptr;
@@ -61,7 +61,7 @@ void tst_OutlineEditor::select(const QList<int> &path)
 
 void tst_OutlineEditor::init()
 {
-    m_model = new EditableTreeModel;
+    m_model = new Pl::EditableTreeModel;
     m_tester = new QAbstractItemModelTester(m_model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     TreeNode *root = m_model->rootNode();
     for (const char *title : {"A", "B", "C"})
