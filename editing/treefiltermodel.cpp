@@ -328,6 +328,31 @@ void TreeFilterModelPrivate::markWanted(FilterNode *node, bool coveredBelow)
     }
 }
 
+// Whether the rows first ... last of the pending move's source parent, put
+// under to, would show other rows than they show now (with every row passing
+// they show the same, covered or not).
+bool TreeFilterModelPrivate::coverChanges(const FilterNode *to, int first, int last)
+{
+    const bool coveredBelow = coversChildren(to);
+    const auto differs = [](const auto &self, const FilterNode *node) -> bool {
+        if (node->wanted != node->visible())
+            return true;
+        return std::any_of(node->children.cbegin(), node->children.cend(),
+                           [&self](const auto &child) { return self(self, child.get()); });
+    };
+    for (int row = first; row <= last; ++row) {
+        FilterNode *node = move.from->children[std::size_t(row)].get();
+        node->nextAccepted = node->accepted;
+        markWanted(node, coveredBelow || node->accepted);
+        node->wanted = node->accepted || coveredBelow
+                || std::any_of(node->children.cbegin(), node->children.cend(),
+                               [](const auto &child) { return child->wanted; });
+        if (differs(differs, node))
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<FilterNode> TreeFilterModelPrivate::make(FilterNode *parent, int row,
                                                          const QModelIndex &sourceParent, bool coveredBelow)
 {
@@ -740,7 +765,7 @@ void TreeFilterModelPrivate::sourceRowsAboutToBeMoved(const QModelIndex &sourceP
         if (from->children[std::size_t(r)]->visible())
             shownMoved.append(from->children[std::size_t(r)].get());
     }
-    if (showDescendants && coversChildren(from) != coversChildren(to)) {
+    if (showDescendants && coversChildren(from) != coversChildren(to) && coverChanges(to, first, last)) {
         removeShown(from, shownMoved);
         moveKind = MoveKind::Recovered;
         return;

@@ -82,7 +82,7 @@ public:
     bool selfWanted(const FilterNode *node) const;
     bool wants(const FilterNode *node) const { return selfWanted(node) || !node->shown.isEmpty(); }
     void markWanted(FilterNode *node, bool coveredBelow);
-    void recover(FilterNode *node);
+    bool coverChanges(const FilterNode *to, int first, int last);
 
     void rebuild();
     void build(FilterNode *node, const QModelIndex &source, bool coveredBelow);

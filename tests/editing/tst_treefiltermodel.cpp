@@ -619,6 +619,19 @@ void tst_TreeFilterModel::descendantsFollowTheMatch()
     proxy.setShowDescendants(false);
     nodes[QStringLiteral("C")]->setDisplayData(QStringLiteral("xC"));
     QCOMPARE(describeFilter(proxy), QStringLiteral("A(B(xC*))"));
+
+    // With every row passing, the cover of a match changes nothing a move
+    // takes along: the move stays a move, and the view keeps its rows.
+    TreeModel plain;
+    auto rows = TreeBuilder::build(plain.rootNode(), QStringLiteral("A(B) C(D)"));
+    TreeFilterModel all;
+    QAbstractItemModelTester allTester(&all, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    all.setShowDescendants(true);
+    all.setSourceModel(&plain);
+    ModelSignalRecorder moves(&all);
+    QVERIFY(plain.rootNode()->moveNodes(1, 1, rows[QStringLiteral("A")], 1));
+    QCOMPARE(describeFilter(all), QStringLiteral("A*(B* C*(D*))"));
+    QCOMPARE(moves.takeEntries(), QStringList{QStringLiteral("move root 1..1 -> A 1")});
 }
 
 void tst_TreeFilterModel::standardItemModel()
