@@ -68,6 +68,7 @@ public:
     bool sorting() const { return sortColumn >= 0; }
     bool keyLess(const FilterNode *left, const FilterNode *right, const QModelIndex &sourceParent) const;
     bool before(const FilterNode *left, const FilterNode *right, const QModelIndex &sourceParent) const;
+    void order(QList<FilterNode *> &nodes, const QModelIndex &sourceParent) const;
     void sortQuietly(FilterNode *parent, const QModelIndex &sourceParent);
     qsizetype landing(FilterNode *parent, const FilterNode *node, const QModelIndex &sourceParent,
                       const FilterNode *skip = nullptr) const;
