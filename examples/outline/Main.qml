@@ -109,6 +109,11 @@ ApplicationWindow {
     property FileDialog saveDialog: null
     footer: ColumnLayout {
         spacing: 0
+        OutlineSearchBar {
+            id: searchBar
+            Layout.fillWidth: true
+            model: plan
+        }
         // Large plans open in slices between frames: the window stays live
         // and shows how far the read has come.
         ProgressBar {
@@ -186,7 +191,7 @@ ApplicationWindow {
     Outline {
         id: outline
         anchors.fill: parent
-        model: plan
+        model: searchBar.results
         delegate: TaskDelegate {}
     }
 }

@@ -25,7 +25,7 @@ QtObject {
     }
 
     function select(node: TreeNode) {
-        const index = TreeEditing.indexOf(node)
+        const index = view.model.mapFromSource(TreeEditing.indexOf(node))
         view.expandToIndex(index)
         view.selectionModel.setCurrentIndex(index, ItemSelectionModel.ClearAndSelect)
     }

@@ -46,6 +46,8 @@ TreeViewDelegate {
     }
 
     implicitHeight: 30
+    // A task shown only as the path to a match (or under one) is greyed.
+    opacity: delegate.model.matched === false ? 0.45 : 1
     rightPadding: 22
 
     contentItem: RowLayout {

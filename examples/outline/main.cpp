@@ -10,9 +10,11 @@
 // the frames rendered while --load read the plan, and exits.
 // With --screenshot FILE.png, or on a headless display (QT_QPA_PLATFORM=
 // offscreen), the program expands the tree, renders one frame to the PNG,
-// prints the plan as an indented outline and exits. --show-drag FILE.png
-// first drags a task onto another with the mouse and saves the frame of the
-// drag in progress.
+// prints the plan as an indented outline and exits. --search TEXT types TEXT
+// into the search field and --sort N picks the Nth order of the sort choice
+// (1 titles A–Z, 2 Z–A, 3 by priority); the screenshot then also prints the
+// rows the window shows. --show-drag FILE.png first drags a task onto another
+// with the mouse and saves the frame of the drag in progress.
 
 #include "dragdemo.h"
 
@@ -22,6 +24,7 @@
 #include <PLModels/TreeModel>
 #include <PLModels/TreeNode>
 
+#include <QtCore/qabstractitemmodel.h>
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qdir.h>
 #include <QtCore/qpointer.h>
@@ -51,6 +54,19 @@ static void printOutline(QTextStream &out, const Pl::TreeNode *node, int doneRol
     }
 }
 
+// The rows the outline shows through the search, a star on each match.
+static void printShown(QTextStream &out, const QAbstractItemModel &shown, const QModelIndex &parent = {},
+                       int depth = 0)
+{
+    const int matched = shown.roleNames().key("matched");
+    for (int row = 0; row < shown.rowCount(parent); ++row) {
+        const QModelIndex index = shown.index(row, 0, parent);
+        out << QString(depth * 2, QLatin1Char(' ')) << index.data().toString()
+            << (index.data(matched).toBool() ? " *" : "") << '\n';
+        printShown(out, shown, index, depth + 1);
+    }
+}
+
 static int saveScreenshot(QQuickWindow *window, const QString &file)
 {
     QMetaObject::invokeMethod(window, "expandAll");
@@ -64,6 +80,11 @@ static int saveScreenshot(QQuickWindow *window, const QString &file)
     const auto *plan = qvariant_cast<Pl::TreeModel *>(window->property("plan"));
     const QHash<int, QByteArray> roles = plan->roleNames();
     printOutline(out, plan->rootNode(), roles.key("done"), roles.key("priority"));
+    const QObject *searchBar = window->findChild<QObject *>(QStringLiteral("searchBar"));
+    if (searchBar && (!searchBar->property("text").toString().isEmpty() || searchBar->property("sortChoice").toInt() > 0)) {
+        out << "Shown:\n";
+        printShown(out, *qvariant_cast<QAbstractItemModel *>(searchBar->property("results")));
+    }
     return 0;
 }
 
@@ -125,6 +146,13 @@ int main(int argc, char *argv[])
                                       QStringLiteral("Drag a task with the mouse, save the drag in progress to <file>, and drop it."),
                                       QStringLiteral("file"));
     parser.addOption(showDrag);
+    const QCommandLineOption search(QStringLiteral("search"), QStringLiteral("Search the plan for <text>."),
+                                    QStringLiteral("text"));
+    parser.addOption(search);
+    const QCommandLineOption sort(QStringLiteral("sort"),
+                                  QStringLiteral("Show the plan in order <n> of the sort choice."),
+                                  QStringLiteral("n"));
+    parser.addOption(sort);
     parser.process(app);
 
     QQmlApplicationEngine engine;
@@ -134,6 +162,12 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
     auto *plan = qvariant_cast<Pl::TreeModel *>(window->property("plan"));
+    if (QObject *searchBar = window->findChild<QObject *>(QStringLiteral("searchBar"))) {
+        if (parser.isSet(search))
+            searchBar->setProperty("text", parser.value(search));
+        if (parser.isSet(sort))
+            searchBar->setProperty("sortChoice", parser.value(sort).toInt());
+    }
     const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
 
     // What comes once the plan is there: saving it, and the screenshot.

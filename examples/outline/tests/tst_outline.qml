@@ -198,7 +198,7 @@ TestCase {
         let rows = []
         for (const task of TreeEditing.children(parentNode)) {
             rows.push("  ".repeat(depth) + task.display)
-            if (task.childCount > 0 && view.isExpanded(view.rowAtIndex(TreeEditing.indexOf(task))))
+            if (task.childCount > 0 && view.isExpanded(view.rowAtIndex(view.model.mapFromSource(TreeEditing.indexOf(task)))))
                 rows = rows.concat(planRows(task, depth + 1))
         }
         return rows
