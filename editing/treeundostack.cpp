@@ -79,8 +79,9 @@ namespace Pl {
     carried out (a node destroyed from outside, a node moved by an edit made
     while recording was impossible) is refused with a warning, changes
     nothing and is dropped from the stack; a macro is carried out whole or
-    not at all. When the model is destroyed or replaced, the stack is
-    cleared.
+    not at all. When the model is destroyed or replaced, or its
+    TreeModel::roles change (which renumbers the custom roles), the stack
+    is cleared.
 
     Nodes that came into the model from another tree go back detached when
     their insertion is undone. A role that a node's property served until a
@@ -519,10 +520,24 @@ void TreeUndoStackPrivate::release(TreeNode *node)
     const Held entry = *found;
     held.erase(found);
     TreeNode *live = entry.node.data();
-    if (live && entry.inCare && !live->parentNode())
-        TreeDisposalKeeper::dispose({live});
-    for (TreeNode *below : entry.below)
-        release(below);
+    if (!live || !entry.inCare || live->parentNode()) {
+        for (TreeNode *below : entry.below)
+            release(below);
+        return;
+    }
+    // The nodes below it that the stack keeps go with it, unless other
+    // steps still refer to them.
+    QList<TreeNode *> disposed{live};
+    for (TreeNode *below : entry.below) {
+        const auto kept = held.find(below);
+        if (kept != held.end() && kept->commands == 1 && kept->node) {
+            disposed.append(below);
+            held.erase(kept);
+        } else {
+            release(below);
+        }
+    }
+    TreeDisposalKeeper::dispose(disposed);
 }
 
 /*
@@ -814,11 +829,18 @@ QList<int> TreeUndoStackPrivate::followedRoles() const
     return list;
 }
 
+// The custom roles take their numbers from the list: the steps' numbers
+// would name other roles now.
 void TreeUndoStackPrivate::rolesChanged()
 {
     roles = followedRoles();
     values.clear();
     snapshotSubtree(rootNode());
+    if (undoStack->count() > 0 && macros.empty()) {
+        ++revision;
+        undoStack->clear();
+        refresh();
+    }
 }
 
 void TreeUndoStackPrivate::snapshotSubtree(TreeNode *top)

@@ -53,6 +53,10 @@ public:
     // The deferred deletion that a removal would have given nodes; no
     // keeper is asked.
     static void dispose(const QList<TreeNode *> &nodes);
+    // The same for the nodes that the thread's keeper does not keep: for a
+    // library that disposes of more nodes than a removal took out (the
+    // nodes below them that other QObjects own).
+    static void disposeUnlessKept(const QList<TreeNode *> &nodes);
 
 protected:
     TreeDisposalKeeper() = default;

@@ -3,6 +3,7 @@
 
 #include "watchedtreemodel.h"
 
+#include <treedisposalkeeper_p.h>
 #include <treeediting.h>
 #include <treemodel.h>
 #include <treenode.h>
@@ -182,12 +183,14 @@ private Q_SLOTS:
     void limitDisposesKeptNodes();
     void newEditAfterUndoDisposes();
     void clearDisposesKeptNodes();
+    void keepsNodesDisposedBelowARemoval();
     void refusedEditsAreNotRecorded();
     void nodeDestroyedFromOutside();
     void modelDestroyedWithStackAlive();
     void editsDuringUndoAreNotRecorded();
     void destructionInTreeIsNotRecorded();
     void cleanState();
+    void rolesChangeClears();
     void texts();
 };
 
@@ -612,6 +615,41 @@ void tst_TreeUndoStack::clearDisposesKeptNodes()
     QVERIFY(!detached);
 }
 
+// A removal that also disposes of the nodes below the removed ones that
+// other QObjects own (as TreeEditing::remove() may) asks the keeper: the
+// stack keeps them with the removed node, and disposes of them with it.
+void tst_TreeUndoStack::keepsNodesDisposedBelowARemoval()
+{
+    Fixture f;
+    auto *foreign = new TreeNode(&f.pool);
+    foreign->setDisplayData(QStringLiteral("F"));
+    f.node(QStringLiteral("A1"))->insertNode(foreign, 0);
+    f.stack.clear();
+    const QString before = snapshot(f.root());
+    QPointer<TreeNode> a = f.node(QStringLiteral("A"));
+    QPointer<TreeNode> kept = foreign;
+    f.root()->removeNodes(0, 1);
+    TreeDisposalKeeper::disposeUnlessKept({foreign});
+    runDeferredDeletions();
+    QVERIFY(a);
+    QVERIFY(kept);
+    f.stack.undo();
+    QCOMPARE(snapshot(f.root()), before);
+    f.stack.redo();
+    f.stack.clear();
+    runDeferredDeletions();
+    QVERIFY(!a);
+    QVERIFY(!kept);
+
+    // Without a step to keep them for, they are disposed of.
+    QPointer<TreeNode> b1 = f.node(QStringLiteral("B1"));
+    f.node(QStringLiteral("B"))->removeNode(b1);
+    f.stack.clear();
+    TreeDisposalKeeper::disposeUnlessKept({b1.data()});
+    runDeferredDeletions();
+    QVERIFY(!b1);
+}
+
 void tst_TreeUndoStack::refusedEditsAreNotRecorded()
 {
     Fixture f;
@@ -750,6 +788,19 @@ void tst_TreeUndoStack::cleanState()
     // A typed edit right after the save starts a step of its own.
     f.node(QStringLiteral("B"))->setDisplayData(QStringLiteral("3"));
     QCOMPARE(f.stack.count(), 3);
+}
+
+// New role names renumber the custom roles: the steps are dropped.
+void tst_TreeUndoStack::rolesChangeClears()
+{
+    Fixture f;
+    f.node(QStringLiteral("A"))->setData(3, priorityRole);
+    QCOMPARE(f.stack.count(), 1);
+    f.model()->setRoles({"other", "priority"});
+    QCOMPARE(f.stack.count(), 0);
+    f.node(QStringLiteral("A"))->setData(4, priorityRole + 1);
+    f.stack.undo();
+    QCOMPARE(f.node(QStringLiteral("A"))->data(priorityRole + 1), QVariant());
 }
 
 void tst_TreeUndoStack::texts()
