@@ -95,6 +95,27 @@ namespace Pl {
 */
 
 /*!
+    \qmltype TreeUndoStack
+    \instantiates Pl::TreeUndoStack
+    \inqmlmodule Pelorin.Models.Editing
+    \brief Records every edit of a TreeModel's tree as an undoable step.
+
+    \qml
+    TreeUndoStack { id: history; model: plan }
+    Shortcut { sequence: StandardKey.Undo; onActivated: history.undo() }
+    Shortcut { sequence: StandardKey.Redo; onActivated: history.redo() }
+    \endqml
+
+    The properties canUndo, canRedo, undoText, redoText, index, cleanIndex,
+    clean, count, undoLimit and mergesEdits, and the methods undo(), redo(),
+    clear(), setClean(), beginMacro(), endMacro(), editText() and
+    setEditText() (with \c TreeUndoStack.Insertion, \c Removal, \c Move or
+    \c DataChange), are those of Pl::TreeUndoStack; so is group(text,
+    function), which calls the function inside a macro and returns its
+    result. See Pl::TreeUndoStack for what is recorded and how nodes live.
+*/
+
+/*!
     \enum Pl::TreeUndoStack::EditKind
 
     The kinds of recorded step, each with its own text (editText()).
