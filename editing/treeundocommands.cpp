@@ -27,10 +27,8 @@ TreeEditCommand::~TreeEditCommand()
 void TreeEditCommand::hold(const QList<QPointer<TreeNode>> &nodes)
 {
     for (const QPointer<TreeNode> &node : nodes) {
-        if (node) {
-            m_stack->hold(node);
+        if (node && m_stack->hold(node))
             m_held.append(node);
-        }
     }
 }
 

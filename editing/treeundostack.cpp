@@ -148,14 +148,15 @@ TreeUndoStackPrivate::~TreeUndoStackPrivate()
 TreeUndoStack::TreeUndoStack(QObject *parent)
     : QObject(parent), d_record(new TreeUndoStackPrivate(this))
 {
-    const auto refresh = [this] { d_record->refresh(); };
+    // QUndoStack announces every change of its state with one of these two
+    // signals, whoever changes it: its own actions too.
+    const auto refresh = [this] {
+        if (!d_record->pushing)
+            d_record->refresh();
+    };
     QUndoStack *stack = d_record->undoStack;
     connect(stack, &QUndoStack::indexChanged, this, refresh);
     connect(stack, &QUndoStack::cleanChanged, this, refresh);
-    connect(stack, &QUndoStack::canUndoChanged, this, refresh);
-    connect(stack, &QUndoStack::canRedoChanged, this, refresh);
-    connect(stack, &QUndoStack::undoTextChanged, this, refresh);
-    connect(stack, &QUndoStack::redoTextChanged, this, refresh);
 }
 
 /*!
@@ -464,35 +465,41 @@ QList<TreeUndoStack *> TreeUndoStack::stacksOf(const TreeModel *model)
     return TreeUndoRegistry::stacksOf(model);
 }
 
+// Announces what changed since the last look, each property once.
 void TreeUndoStackPrivate::refresh()
 {
     TreeUndoStack *q = q_ptr;
-    State now;
-    now.canUndo = undoStack->canUndo();
-    now.canRedo = undoStack->canRedo();
-    now.undoText = undoStack->undoText();
-    now.redoText = undoStack->redoText();
-    now.index = undoStack->index();
-    now.cleanIndex = undoStack->cleanIndex();
-    now.clean = undoStack->isClean();
-    now.count = undoStack->count();
-    const State was = std::exchange(announced, now);
-    if (was.index != now.index)
-        Q_EMIT q->indexChanged(now.index);
-    if (was.count != now.count)
+    State &was = announced;
+    const auto follow = [](auto &known, auto now) {
+        if (known == now)
+            return false;
+        known = std::move(now);
+        return true;
+    };
+    if (follow(was.index, undoStack->index()))
+        Q_EMIT q->indexChanged(was.index);
+    if (follow(was.count, undoStack->count()))
         Q_EMIT q->countChanged();
-    if (was.cleanIndex != now.cleanIndex)
+    if (follow(was.cleanIndex, undoStack->cleanIndex()))
         Q_EMIT q->cleanIndexChanged();
-    if (was.clean != now.clean)
-        Q_EMIT q->cleanChanged(now.clean);
-    if (was.canUndo != now.canUndo)
-        Q_EMIT q->canUndoChanged(now.canUndo);
-    if (was.canRedo != now.canRedo)
-        Q_EMIT q->canRedoChanged(now.canRedo);
-    if (was.undoText != now.undoText)
-        Q_EMIT q->undoTextChanged(now.undoText);
-    if (was.redoText != now.redoText)
-        Q_EMIT q->redoTextChanged(now.redoText);
+    if (follow(was.clean, undoStack->isClean()))
+        Q_EMIT q->cleanChanged(was.clean);
+    if (follow(was.canUndo, undoStack->canUndo()))
+        Q_EMIT q->canUndoChanged(was.canUndo);
+    if (follow(was.canRedo, undoStack->canRedo()))
+        Q_EMIT q->canRedoChanged(was.canRedo);
+    // The texts are read and compared for those who follow them only.
+    static const QMetaMethod undoTextSignal = QMetaMethod::fromSignal(&TreeUndoStack::undoTextChanged);
+    static const QMetaMethod redoTextSignal = QMetaMethod::fromSignal(&TreeUndoStack::redoTextChanged);
+    // A text not followed since the last look is announced as changed.
+    if (!q->isSignalConnected(undoTextSignal))
+        was.undoText.reset();
+    else if (follow(was.undoText, std::optional<QString>(undoStack->undoText())))
+        Q_EMIT q->undoTextChanged(*was.undoText);
+    if (!q->isSignalConnected(redoTextSignal))
+        was.redoText.reset();
+    else if (follow(was.redoText, std::optional<QString>(undoStack->redoText())))
+        Q_EMIT q->redoTextChanged(*was.redoText);
 }
 
 void TreeUndoStackPrivate::record(TreeEditCommand *command)
@@ -502,8 +509,11 @@ void TreeUndoStackPrivate::record(TreeEditCommand *command)
         macros.back()->append(command);
         return;
     }
+    // One look at the state after the push, in place of one per signal of
+    // QUndoStack's.
+    pushing = true;
     undoStack->push(command);
-    // A push that merges announces nothing; the count may still change.
+    pushing = false;
     refresh();
 }
 
@@ -518,18 +528,34 @@ bool TreeUndoStackPrivate::replay(TreeEditCommand *command, bool forward)
     return done;
 }
 
-void TreeUndoStackPrivate::hold(TreeNode *node)
+/*
+    Only the nodes whose lifetime matters are held: those that the stack
+    keeps, and those that the engine may collect (no QObject parent, owned
+    by JavaScript). A node that the stack takes into its care later is
+    referred to by the steps before it only through steps that are
+    destroyed before it, or that find it back in the tree.
+*/
+bool TreeUndoStackPrivate::hold(TreeNode *node, bool always)
 {
-    Held &entry = held[node];
-    if (entry.node != node) {
+    auto found = held.find(node);
+    if (found != held.end() && found->node != node) {
         // A node of the same address that died.
-        entry = Held();
-        entry.node = node;
+        held.erase(found);
+        found = held.end();
     }
-    if (entry.commands++ == 0 && QJSEngine::objectOwnership(node) == QJSEngine::JavaScriptOwnership) {
-        if (QJSEngine *engine = qjsEngine(node))
-            entry.reference = engine->newQObject(node);
+    if (found == held.end()) {
+        QJSEngine *engine = node->parent() ? nullptr : qjsEngine(node);
+        const bool collectable =
+                engine && QJSEngine::objectOwnership(node) == QJSEngine::JavaScriptOwnership;
+        if (!collectable && !always)
+            return false;
+        found = held.insert(node, Held());
+        found->node = node;
+        if (collectable)
+            found->reference = engine->newQObject(node);
     }
+    ++found->commands;
+    return true;
 }
 
 void TreeUndoStackPrivate::release(TreeNode *node)
@@ -592,10 +618,15 @@ bool TreeUndoStackPrivate::keep(TreeNode *node)
 void TreeUndoStackPrivate::takeIntoCare(TreeNode *node, const TreeNode *top)
 {
     if (node == top) {
-        held[top].inCare = true;
+        Held &entry = held[top];
+        if (entry.node != top) {
+            entry = Held();
+            entry.node = node;
+        }
+        entry.inCare = true;
         return;
     }
-    hold(node);
+    hold(node, true);
     held[node].inCare = true;
     held[top].below.append(node);
 }
@@ -610,6 +641,16 @@ TreeNode *TreeUndoStackPrivate::nodeOf(const QModelIndex &index) const
     if (!index.isValid())
         return rootNode();
     return static_cast<TreeNode *>(index.internalPointer());
+}
+
+static QList<int> customRolesOf(const QList<int> &roles)
+{
+    QList<int> custom;
+    for (int role : roles) {
+        if (role >= Qt::UserRole)
+            custom.append(role);
+    }
+    return custom;
 }
 
 void TreeUndoStackPrivate::attach(TreeModel *newModel)
@@ -643,6 +684,7 @@ void TreeUndoStackPrivate::attach(TreeModel *newModel)
         QObject::connect(newModel, &QObject::destroyed, q_ptr, [d] { d->modelDestroyed(); }),
     };
     roles = followedRoles();
+    customRoles = customRolesOf(roles);
     snapshotSubtree(rootNode());
 }
 
@@ -741,12 +783,21 @@ void TreeUndoStackPrivate::rowsRemoved(const QModelIndex &parent, int, int)
             return disposeCared();
         }
     }
+    // The removed nodes are taken into care before the step holds them,
+    // the nodes below them after, held by the removed ones.
+    const auto topOf = [](const TreeNode *node) {
+        while (const TreeNode *up = node->parentNode())
+            node = up;
+        return node;
+    };
+    for (TreeNode *node : cared) {
+        if (topOf(node) == node)
+            takeIntoCare(node, node);
+    }
     record(new TreeRemoveCommand(this, pending.parent, pending.row, pending.nodes));
     for (TreeNode *node : cared) {
-        const TreeNode *top = node;
-        while (const TreeNode *up = top->parentNode())
-            top = up;
-        takeIntoCare(node, top);
+        if (const TreeNode *top = topOf(node); top != node)
+            takeIntoCare(node, top);
     }
 }
 
@@ -855,6 +906,7 @@ QList<int> TreeUndoStackPrivate::followedRoles() const
 void TreeUndoStackPrivate::rolesChanged()
 {
     roles = followedRoles();
+    customRoles = customRolesOf(roles);
     values.clear();
     snapshotSubtree(rootNode());
     if (undoStack->count() > 0 && macros.empty()) {
@@ -864,22 +916,26 @@ void TreeUndoStackPrivate::rolesChanged()
     }
 }
 
+// The stored values, and the custom roles that a node's properties serve.
 void TreeUndoStackPrivate::snapshotSubtree(TreeNode *top)
 {
     if (!top || !model)
         return;
     TreeNodePrivate::get(top)->forEachInSubtree([this](TreeNodePrivate *record) {
-        RoleValues &known = values[record->q_ptr];
-        known.clear();
-        for (int role : std::as_const(roles)) {
-            QVariant value = record->dataIn(model, role);
+        RoleValues known;
+        const RoleDataStore &store = record->roleData();
+        store.forEach([&known](int role, const QVariant &value) {
+            if (value.isValid())
+                known.append({role, value});
+        });
+        for (int role : std::as_const(customRoles)) {
+            if (store.contains(role))
+                continue;
+            QVariant value = record->unstoredData(model, role);
             if (value.isValid())
                 known.append({role, std::move(value)});
         }
-        record->roleData().forEach([&known, this](int role, const QVariant &value) {
-            if (!roles.contains(role))
-                known.append({role, value});
-        });
+        values.insert(record->q_ptr, std::move(known));
     });
 }
 

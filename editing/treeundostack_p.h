@@ -26,6 +26,7 @@
 #include <QtGui/qundostack.h>
 #include <QtQml/qjsvalue.h>
 
+#include <optional>
 #include <vector>
 
 namespace Pl {
@@ -74,7 +75,7 @@ public:
         last command that refers to it goes and it stands in no list, the
         stack disposes of it as the removal would have.
     */
-    void hold(TreeNode *node);
+    bool hold(TreeNode *node, bool always = false);
     void release(TreeNode *node);
     bool keep(TreeNode *node);
     void takeIntoCare(TreeNode *node, const TreeNode *top);
@@ -99,6 +100,7 @@ public:
     QPointer<TreeModel> model;
     QList<QMetaObject::Connection> connections;
     int replaying = 0;
+    bool pushing = false;
     // Counts what changes the tree's state on the stack: steps recorded,
     // undone, redone or dropped.
     quint64 revision = 0;
@@ -137,14 +139,16 @@ public:
 
     QHash<const TreeNode *, RoleValues> values;
     QList<int> roles;
+    // The roles from Qt::UserRole on among them.
+    QList<int> customRoles;
 
     // What the properties last announced, to tell what changed.
     struct State
     {
         bool canUndo = false;
         bool canRedo = false;
-        QString undoText;
-        QString redoText;
+        std::optional<QString> undoText;
+        std::optional<QString> redoText;
         int index = 0;
         int cleanIndex = 0;
         bool clean = true;
