@@ -20,10 +20,12 @@ void TreeUndoRegistry::add(TreeUndoStackPrivate *stack)
     threadRegistry->m_stacks.append(stack);
 }
 
+// A stack destroyed in a thread other than its own (moved there) is in no
+// registry of that thread.
 void TreeUndoRegistry::remove(TreeUndoStackPrivate *stack)
 {
-    Q_ASSERT(threadRegistry);
-    threadRegistry->m_stacks.removeOne(stack);
+    if (!threadRegistry || !threadRegistry->m_stacks.removeOne(stack))
+        return;
     if (threadRegistry->m_stacks.isEmpty()) {
         if (current() == threadRegistry)
             setCurrent(nullptr);
