@@ -91,4 +91,16 @@ void TreeUndoRegistry::nodeLeftAsItDied(const TreeNode *node)
         stack->dying.removeOne(node);
 }
 
+void TreeUndoRegistry::nodesMovingIn(TreeNode *sourceParent, qsizetype row)
+{
+    for (TreeUndoStackPrivate *stack : std::as_const(m_stacks))
+        stack->movingIn = {sourceParent, row, true};
+}
+
+void TreeUndoRegistry::nodesMovedIn()
+{
+    for (TreeUndoStackPrivate *stack : std::as_const(m_stacks))
+        stack->movingIn = {};
+}
+
 } // namespace Pl

@@ -743,7 +743,9 @@ void TreeUndoStackPrivate::rowsInserted(const QModelIndex &parent, int first, in
                                      "notification is not recorded");
         return;
     }
-    record(new TreeInsertCommand(this, node, first, nodes));
+    const Origin origin = std::exchange(movingIn, Origin());
+    record(new TreeInsertCommand(this, node, first, nodes,
+                                 origin.active ? origin.parent.data() : nullptr, origin.row));
 }
 
 void TreeUndoStackPrivate::rowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)

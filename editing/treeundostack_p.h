@@ -122,6 +122,15 @@ public:
     Pending pendingMove;
     // The nodes of the pending removal that it disposed of.
     QList<TreeNode *> careFor;
+    // Where the nodes of an insertion in progress come from, when they are
+    // moved in from another tree.
+    struct Origin
+    {
+        QPointer<TreeNode> parent;
+        qsizetype row = -1;
+        bool active = false;
+    };
+    Origin movingIn;
     // The nodes leaving their lists as they are destroyed.
     QList<const TreeNode *> dying;
 

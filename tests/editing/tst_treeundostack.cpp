@@ -118,6 +118,16 @@ QString snapshot(const TreeNode *parent)
     return parts.join(QLatin1Char(' '));
 }
 
+// The recorded model's tree and the trees outside it that moves reach: the
+// detached tree X and the other model.
+QString world(Fixture &f)
+{
+    const TreeNode *x = f.outside.value(QStringLiteral("X"));
+    return snapshot(f.watched.model()->rootNode()) + QStringLiteral(" | X in %1: ")
+                   .arg(TreeBuilder::nameOf(x->parentNode()))
+           + snapshot(x) + QStringLiteral(" | ") + snapshot(f.other.model()->rootNode());
+}
+
 // What undoing the recorded notifications must announce: the inverse
 // of each, last first.
 // A data notification names its node by the display value it has then.
@@ -334,8 +344,9 @@ void tst_TreeUndoStack::editUndoneAndRedone_data()
 /*
     Every step undone gives the tree before it, with the same nodes and
     values and the notifications of the edit in reverse; every step redone
-    gives the tree after it with the notifications of the edit. Kept nodes
-    survive the event loop in between.
+    gives the tree after it with the notifications of the edit. Nodes moved
+    in from another tree go back there, and come back. Kept nodes survive
+    the event loop in between.
 */
 void tst_TreeUndoStack::editUndoneAndRedone()
 {
@@ -343,11 +354,11 @@ void tst_TreeUndoStack::editUndoneAndRedone()
     QFETCH(int, steps);
 
     Fixture f;
-    const QString before = snapshot(f.root());
+    const QString before = world(f);
     edit(f);
     const QStringList editSignals = f.watched.takeSignals();
     runDeferredDeletions();
-    const QString after = snapshot(f.root());
+    const QString after = world(f);
     QVERIFY(before != after);
     QCOMPARE(f.stack.count(), steps);
     QCOMPARE(f.stack.index(), steps);
@@ -358,7 +369,7 @@ void tst_TreeUndoStack::editUndoneAndRedone()
         for (int i = 0; i < steps; ++i)
             f.stack.undo();
         runDeferredDeletions();
-        QCOMPARE(snapshot(f.root()), before);
+        QCOMPARE(world(f), before);
         QCOMPARE(unnamedData(f.watched.takeSignals()), unnamedData(inverse(editSignals)));
         QCOMPARE(f.stack.index(), 0);
         QVERIFY(f.stack.isClean());
@@ -367,7 +378,7 @@ void tst_TreeUndoStack::editUndoneAndRedone()
         for (int i = 0; i < steps; ++i)
             f.stack.redo();
         runDeferredDeletions();
-        QCOMPARE(snapshot(f.root()), after);
+        QCOMPARE(world(f), after);
         QCOMPARE(unnamedData(f.watched.takeSignals()), unnamedData(editSignals));
         QCOMPARE(f.stack.count(), steps);
         QCOMPARE(f.stack.index(), steps);
