@@ -3,6 +3,7 @@
 
 #include "treeediting.h"
 #include "editinglogging_p.h"
+#include "treeremovedsubtree_p.h"
 
 #include <treemodel.h>
 #include <treenode.h>
@@ -56,8 +57,10 @@ bool TreeEditing::insert(TreeNode *node, TreeNode *parent, qsizetype row)
     if (!bothGiven("insert", parent, node))
         return false;
     const bool standing = node->parentNode();
+    // A slot of the insertion may delete the node at once.
+    const QPointer<TreeNode> guard(node);
     parent->insertNode(node, row);
-    return !standing && node->parentNode() == parent;
+    return !standing && (!guard || guard->parentNode() == parent);
 }
 
 /*!
@@ -88,8 +91,18 @@ bool TreeEditing::detach(TreeNode *node)
 
 /*!
     Takes \a node out of its parent's children and deletes it later, with
-    its QObject children, as TreeNode::removeNodes() does. Answers whether it
-    stood in a child list.
+    its whole subtree, and answers whether it stood in a child list.
+
+    Unlike TreeNode::removeNodes(), which deletes the nodes it takes out
+    with their QObject children, remove() disposes of every node of the
+    subtree, whichever its QObject parent: a node moved into the subtree
+    from elsewhere, or made by QML under another owner, goes too, rather
+    than staying alive, detached and seen by no view. Each such node gets
+    its tree parent as QObject parent at once, and the nodes go when control
+    returns to the event loop. A node that stands in another tree by then
+    survives, as after removeNodes(). So does a node that no QObject and not
+    the JavaScript engine owns: the code that created it without a parent
+    deletes it.
 */
 bool TreeEditing::remove(TreeNode *node)
 {
@@ -100,10 +113,15 @@ bool TreeEditing::remove(TreeNode *node)
     TreeNode *parent = node->parentNode();
     if (!parent)
         return false;
-    // A rowsRemoved() slot may delete the node at once.
+    // A rowsRemoved() slot may delete the node at once, or put it back.
     const QPointer<TreeNode> guard(node);
     parent->removeNodes(parent->indexOf(node), 1);
-    return !guard || !guard->parentNode();
+    if (!guard)
+        return true;
+    if (guard->parentNode())
+        return false;
+    TreeRemovedSubtree::bindToTop(node);
+    return true;
 }
 
 /*!

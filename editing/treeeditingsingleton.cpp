@@ -122,7 +122,9 @@ bool TreeEditingSingleton::detach(TreeNode *node)
 
 /*!
     \qmlmethod bool TreeEditing::remove(TreeNode node)
-    Takes \a node out of its parent's children and deletes it later.
+    Takes \a node out of its parent's children and deletes it later with
+    its whole subtree, whoever owns the nodes below it (see
+    Pl::TreeEditing::remove()).
 */
 bool TreeEditingSingleton::remove(TreeNode *node)
 {

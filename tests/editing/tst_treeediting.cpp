@@ -12,11 +12,14 @@
 #include <treeinfo.h>
 
 #include <QtCore/qpointer.h>
+#include <QtCore/qrandom.h>
 #include <QtCore/qsortfilterproxymodel.h>
 #include <QtTest/qsignalspy.h>
 #include <QtTest/qtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using Pl::TreeEditing;
 using Pl::TreeInfo;
@@ -25,6 +28,24 @@ using Pl::TreeNode;
 
 using Edit = std::function<bool(WatchedTreeModel &, TreeNode *detached)>;
 Q_DECLARE_METATYPE(Edit)
+
+// A model and the nodes that the test itself keeps, without QObject parent;
+// those outlive the model.
+struct RemovalScene
+{
+    std::vector<std::unique_ptr<TreeNode>> kept;
+    WatchedTreeModel model{QStringLiteral("A(A1 A2) B C")};
+
+    TreeNode *named(const QString &name) { return model.node(name); }
+    TreeNode *made(TreeNode *node, const QString &name)
+    {
+        node->setDisplayData(name);
+        model.nodes().insert(name, node);
+        return node;
+    }
+};
+using SceneStep = std::function<void(RemovalScene &)>;
+Q_DECLARE_METATYPE(SceneStep)
 
 class tst_TreeEditing : public QObject
 {
@@ -36,6 +57,12 @@ private Q_SLOTS:
     void editsOfADetachedTree();
     void removeDeletesLater();
     void removeSurvivesASlotThatDeletesTheNode();
+    void insertSurvivesASlotThatDeletesTheNode_data();
+    void insertSurvivesASlotThatDeletesTheNode();
+    void removeDisposesOfTheWholeSubtree_data();
+    void removeDisposesOfTheWholeSubtree();
+    void removeLeavesNoStrayNodes_data();
+    void removeLeavesNoStrayNodes();
     void lookups();
     void nodeAtThroughProxies();
     void descendantsInDisplayOrder();
@@ -169,6 +196,238 @@ void tst_TreeEditing::removeSurvivesASlotThatDeletesTheNode()
                      [b] { delete b; }, Qt::SingleShotConnection);
     QVERIFY(TreeEditing::remove(b));
     QCOMPARE(model.describe(), QStringLiteral("A(A1 A2) C"));
+}
+
+void tst_TreeEditing::insertSurvivesASlotThatDeletesTheNode_data()
+{
+    QTest::addColumn<bool>("asMove");
+    QTest::newRow("insert") << false;
+    QTest::newRow("move of a detached node") << true;
+}
+
+void tst_TreeEditing::insertSurvivesASlotThatDeletesTheNode()
+{
+    QFETCH(bool, asMove);
+    WatchedTreeModel model(tree);
+    auto *x = new TreeNode;
+    x->setDisplayData(QStringLiteral("X"));
+    QObject::connect(model.model(), &QAbstractItemModel::rowsInserted, model.model(),
+                     [x] { delete x; }, Qt::SingleShotConnection);
+    TreeNode *b = model.node(QStringLiteral("B"));
+    QVERIFY(asMove ? TreeEditing::move(x, b) : TreeEditing::insert(x, b));
+    QCOMPARE(model.describe(), QStringLiteral("A(A1 A2) B C"));
+}
+
+// Who owns a node of the removed subtree makes no difference: all of it
+// goes. Nodes that stand elsewhere when the deletion comes survive, and so
+// do nodes that nothing owns but the C++ code that made them.
+void tst_TreeEditing::removeDisposesOfTheWholeSubtree_data()
+{
+    QTest::addColumn<SceneStep>("arrange");
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<SceneStep>("beforeTheEventLoop");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QStringList>("survivors");
+
+    const auto to = [](const QString &node, const QString &parent, int row = -1) {
+        return [=](RemovalScene &s) { QVERIFY(TreeEditing::move(s.named(node), s.named(parent), row)); };
+    };
+    const SceneStep nothing = [](RemovalScene &) {};
+
+    QTest::newRow("a node moved in from elsewhere")
+        << SceneStep(to("B", "A1")) << "A" << nothing << "C" << QStringList{"C"};
+    QTest::newRow("a node owned by the model")
+        << SceneStep([](RemovalScene &s) {
+               QVERIFY(TreeEditing::insert(s.made(new TreeNode(s.model.model()), "X"), s.named("A2")));
+           })
+        << "A" << nothing << "B C" << QStringList{"B", "C"};
+    QTest::newRow("a node made by a node that stays")
+        << SceneStep([](RemovalScene &s) {
+               s.made(s.named("C")->insertNodes(0, 1).constFirst(), "X");
+               QVERIFY(TreeEditing::move(s.named("X"), s.named("A2")));
+           })
+        << "A" << nothing << "B C" << QStringList{"B", "C"};
+    QTest::newRow("a node made inside that stands elsewhere")
+        << SceneStep([](RemovalScene &s) {
+               s.made(s.named("A1")->insertNodes(0, 1).constFirst(), "X");
+               QVERIFY(TreeEditing::move(s.named("X"), s.named("C")));
+           })
+        << "A" << nothing << "B C(X)" << QStringList{"B", "C", "X"};
+    QTest::newRow("the removed node below the nodes it owns")
+        << SceneStep([](RemovalScene &s) {
+               // T is made by Q, which then moves below T: QObject parents
+               // that point into the subtree, from the top.
+               TreeNode *q = s.made(new TreeNode(s.model.model()), "Q");
+               s.made(q->insertNodes(0, 1).constFirst(), "T");
+               QVERIFY(TreeEditing::move(s.named("T"), s.model.model()));
+               QVERIFY(TreeEditing::insert(q, s.named("T")));
+               QVERIFY(TreeEditing::move(s.named("B"), q));
+           })
+        << "T" << nothing << "A(A1 A2) C" << QStringList{"A", "A1", "A2", "C"};
+    QTest::newRow("a node the test keeps without parent")
+        << SceneStep([](RemovalScene &s) {
+               s.kept.emplace_back(new TreeNode);
+               TreeNode *k = s.made(s.kept.back().get(), "K");
+               QVERIFY(TreeEditing::insert(k, s.named("A2")));
+               // What K owns is kept with it; what stands below it and is
+               // owned elsewhere is not.
+               s.made(k->insertNodes(0, 1).constFirst(), "K1");
+               QVERIFY(TreeEditing::move(s.named("B"), k));
+           })
+        << "A" << nothing << "C" << QStringList{"C", "K", "K1"};
+    QTest::newRow("moved out again before the event loop")
+        << SceneStep(to("B", "A1")) << "A"
+        << SceneStep([](RemovalScene &s) {
+               QVERIFY(TreeEditing::move(s.named("B"), s.model.model(), 0));
+               QVERIFY(TreeEditing::move(s.named("A2"), s.named("C")));
+           })
+        << "B C(A2)" << QStringList{"A2", "B", "C"};
+}
+
+void tst_TreeEditing::removeDisposesOfTheWholeSubtree()
+{
+    QFETCH(SceneStep, arrange);
+    QFETCH(QString, removed);
+    QFETCH(SceneStep, beforeTheEventLoop);
+    QFETCH(QString, tree);
+    QFETCH(QStringList, survivors);
+
+    RemovalScene scene;
+    arrange(scene);
+    if (QTest::currentTestFailed())
+        return;
+    QHash<QString, QPointer<TreeNode>> watched;
+    for (auto it = scene.model.nodes().cbegin(); it != scene.model.nodes().cend(); ++it)
+        watched.insert(it.key(), it.value());
+
+    scene.model.takeSignals();
+    QVERIFY(TreeEditing::remove(scene.named(removed)));
+    QCOMPARE(scene.model.takeSignals().size(), 1);  // one row, announced once
+    QVERIFY(watched.value(removed));
+    beforeTheEventLoop(scene);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(scene.model.describe(), tree);
+    QStringList alive;
+    for (auto it = watched.cbegin(); it != watched.cend(); ++it) {
+        if (it.value())
+            alive.append(it.key());
+    }
+    alive.sort();
+    QCOMPARE(alive, survivors);
+    // Survivors that stand in the tree belong to a node that stays.
+    for (const QString &name : std::as_const(alive)) {
+        TreeNode *node = watched.value(name);
+        if (node->parentNode())
+            QVERIFY2(node->parent(), qPrintable(name));
+    }
+}
+
+void tst_TreeEditing::removeLeavesNoStrayNodes_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 40; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+// Random moves within and between two models, with nodes of every kind of
+// owner, and removals of random subtrees, sometimes several before the event
+// loop runs and with nodes moved out of them meanwhile. Whenever the
+// deletions have run, the nodes alive are exactly those standing in a model.
+void tst_TreeEditing::removeLeavesNoStrayNodes()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    WatchedTreeModel first(QStringLiteral("A(A1(A11) A2) B(B1) C"));
+    WatchedTreeModel second(QStringLiteral("D(D1 D2) E"));
+    TreeModel *models[] = {first.model(), second.model()};
+    std::vector<QPointer<TreeNode>> made;
+    for (WatchedTreeModel *model : {&first, &second}) {
+        for (TreeNode *node : std::as_const(model->nodes()))
+            made.emplace_back(node);
+    }
+
+    const auto inModels = [&] {
+        QList<TreeNode *> standing;
+        for (TreeModel *model : models)
+            standing.append(TreeEditing::descendants(model->rootNode()));
+        return standing;
+    };
+    const auto anyOf = [&](const QList<TreeNode *> &nodes) {
+        return nodes.isEmpty() ? nullptr : nodes.at(random.bounded(int(nodes.size())));
+    };
+    const auto anyParent = [&](const QList<TreeNode *> &standing) {
+        if (standing.isEmpty() || random.bounded(4) == 0)
+            return models[random.bounded(2)]->rootNode();
+        return anyOf(standing);
+    };
+    const auto below = [](const TreeNode *node, const TreeNode *ancestor) {
+        for (; node; node = node->parentNode()) {
+            if (node == ancestor)
+                return true;
+        }
+        return false;
+    };
+
+    for (int step = 0; step < 150; ++step) {
+        const QList<TreeNode *> standing = inModels();
+        TreeNode *node = anyOf(standing);
+        switch (random.bounded(6)) {
+        case 0: { // a new node, owned by a node, a model or its first parent
+            TreeNode *parent = anyParent(standing);
+            TreeNode *fresh = nullptr;
+            switch (random.bounded(3)) {
+            case 0:
+                fresh = new TreeNode(anyParent(standing));
+                break;
+            case 1:
+                fresh = new TreeNode(models[random.bounded(2)]);
+                break;
+            default:
+                fresh = parent->insertNodes(-1, 1).constFirst();
+                break;
+            }
+            if (!fresh->parentNode())
+                QVERIFY(TreeEditing::insert(fresh, parent, random.bounded(3)));
+            made.emplace_back(fresh);
+            break;
+        }
+        case 1:
+        case 2: { // a move within or between the models
+            TreeNode *parent = anyParent(standing);
+            if (node && !below(parent, node))
+                TreeEditing::move(node, parent, random.bounded(4) - 1);
+            break;
+        }
+        case 3: { // a removal
+            if (node)
+                QVERIFY(TreeEditing::remove(node));
+            break;
+        }
+        case 4: { // a node below a removed one put back before the deletion
+            // (the removed node itself goes whatever happens to it)
+            QList<TreeNode *> loose;
+            for (const QPointer<TreeNode> &candidate : made) {
+                if (candidate && candidate->parentNode() && !standing.contains(candidate))
+                    loose.append(candidate);
+            }
+            if (TreeNode *back = anyOf(loose))
+                QVERIFY(TreeEditing::move(back, anyParent(standing)));
+            break;
+        }
+        default: { // the event loop runs
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QList<TreeNode *> inTrees = inModels();
+            const QSet<TreeNode *> now(inTrees.cbegin(), inTrees.cend());
+            for (const QPointer<TreeNode> &each : made) {
+                if (each)
+                    QVERIFY2(now.contains(each), qPrintable(QStringLiteral("step %1: %2 left alive outside the models")
+                                                                .arg(step).arg(TreeBuilder::nameOf(each))));
+            }
+            break;
+        }
+        }
+    }
 }
 
 void tst_TreeEditing::lookups()

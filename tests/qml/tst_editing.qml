@@ -69,6 +69,11 @@ TestCase {
         }
     }
 
+    Component {
+        id: referenceComponent
+        QtObject { property TreeNode node }
+    }
+
     function makeScene() {
         const scene = createTemporaryObject(sceneComponent, testCase)
         verify(scene)
@@ -111,6 +116,31 @@ TestCase {
         compare(data.edit(scene, detached), data.answer)
         compare(scene.watch.describe(), data.tree)
         compare(scene.watch.takeSignals(), data.signals)
+    }
+
+    // Whoever owns the nodes below a removed one, they go with it: a
+    // declared node moved in, a node made for another owner, one the
+    // JavaScript engine owns. A node made below that stands elsewhere stays.
+    function test_removeTakesItsWholeSubtree() {
+        const scene = makeScene()
+        const refer = node => referenceComponent.createObject(scene, { node: node })
+        const made = scene.node("M")
+        const engineOwned = scene.nodeComponent.createObject(null, { display: "J" }) as TreeNode
+        const madeBelow = scene.nodeComponent.createObject(scene.named("A1"), { display: "K" }) as TreeNode
+        verify(TreeEditing.move(scene.named("B"), scene.named("A1")))
+        verify(TreeEditing.insert(made, scene.named("A2")))
+        verify(TreeEditing.insert(engineOwned, scene.named("B")))
+        verify(TreeEditing.insert(madeBelow, scene.named("C")))
+        compare(scene.watch.describe(), "A(A1(B(J)) A2(M)) C(K)")
+        const going = ["A", "A1", "A2", "B", "M", "J"].map(name => refer(scene.named(name)))
+        const staying = refer(madeBelow)
+
+        verify(TreeEditing.remove(scene.a))
+        compare(scene.watch.describe(), "C(K)")
+        for (const reference of going)
+            tryVerify(() => reference.node === null)
+        verify(staying.node !== null)
+        compare(scene.watch.describe(), "C(K)")
     }
 
     function test_lookups() {
