@@ -535,7 +535,7 @@ bool TreeUndoStackPrivate::replay(TreeEditCommand *command, bool forward)
     referred to by the steps before it only through steps that are
     destroyed before it, or that find it back in the tree.
 */
-bool TreeUndoStackPrivate::hold(TreeNode *node, bool always)
+bool TreeUndoStackPrivate::hold(TreeNode *node)
 {
     auto found = held.find(node);
     if (found != held.end() && found->node != node) {
@@ -547,7 +547,7 @@ bool TreeUndoStackPrivate::hold(TreeNode *node, bool always)
         QJSEngine *engine = node->parent() ? nullptr : qjsEngine(node);
         const bool collectable =
                 engine && QJSEngine::objectOwnership(node) == QJSEngine::JavaScriptOwnership;
-        if (!collectable && !always)
+        if (!collectable)
             return false;
         found = held.insert(node, Held());
         found->node = node;
@@ -567,68 +567,34 @@ void TreeUndoStackPrivate::release(TreeNode *node)
     const Held entry = *found;
     held.erase(found);
     TreeNode *live = entry.node.data();
-    if (!live || !entry.inCare || live->parentNode()) {
-        for (TreeNode *below : entry.below)
-            release(below);
-        return;
-    }
-    // The nodes below it that the stack keeps go with it, unless other
-    // steps still refer to them.
-    QList<TreeNode *> disposed{live};
-    for (TreeNode *below : entry.below) {
-        const auto kept = held.find(below);
-        if (kept != held.end() && kept->commands == 1 && kept->node) {
-            disposed.append(below);
-            held.erase(kept);
-        } else {
-            release(below);
-        }
-    }
-    TreeDisposalKeeper::dispose(disposed);
+    if (live && entry.inCare && !live->parentNode())
+        TreeDisposalKeeper::dispose({live});
 }
 
 /*
-    Asked by the core before it disposes of node. A node of the removal in
-    progress, or a node below one that a step keeps detached, is kept:
-    the steps may bring it back.
+    Asked by the core before it disposes of node. The nodes of the removal
+    being recorded are kept: its step may bring them back.
 */
 bool TreeUndoStackPrivate::keep(TreeNode *node)
 {
-    if (!isRecording())
+    if (!isRecording() || pendingRemoval.unrecordable)
         return false;
-    const TreeNode *top = node;
-    while (const TreeNode *up = top->parentNode())
-        top = up;
-    const bool pending = !pendingRemoval.unrecordable
-            && std::any_of(pendingRemoval.nodes.cbegin(), pendingRemoval.nodes.cend(),
-                           [top](const QPointer<TreeNode> &removed) { return removed == top; });
-    if (pending) {
+    const bool pending = std::any_of(pendingRemoval.nodes.cbegin(), pendingRemoval.nodes.cend(),
+                                     [node](const QPointer<TreeNode> &removed) { return removed == node; });
+    if (pending)
         careFor.append(node);
-        return true;
-    }
-    const auto found = held.find(top);
-    if (top == rootNode() || found == held.end() || found->node != top)
-        return false;
-    takeIntoCare(node, top);
-    return true;
+    return pending;
 }
 
-// A node kept for the steps that hold top, the node at the top of its
-// detached subtree.
-void TreeUndoStackPrivate::takeIntoCare(TreeNode *node, const TreeNode *top)
+// The step that holds node from now on disposes of it.
+void TreeUndoStackPrivate::takeIntoCare(TreeNode *node)
 {
-    if (node == top) {
-        Held &entry = held[top];
-        if (entry.node != top) {
-            entry = Held();
-            entry.node = node;
-        }
-        entry.inCare = true;
-        return;
+    Held &entry = held[node];
+    if (entry.node != node) {
+        entry = Held();
+        entry.node = node;
     }
-    hold(node, true);
-    held[node].inCare = true;
-    held[top].below.append(node);
+    entry.inCare = true;
 }
 
 TreeNode *TreeUndoStackPrivate::rootNode() const
@@ -785,22 +751,10 @@ void TreeUndoStackPrivate::rowsRemoved(const QModelIndex &parent, int, int)
             return disposeCared();
         }
     }
-    // The removed nodes are taken into care before the step holds them,
-    // the nodes below them after, held by the removed ones.
-    const auto topOf = [](const TreeNode *node) {
-        while (const TreeNode *up = node->parentNode())
-            node = up;
-        return node;
-    };
-    for (TreeNode *node : cared) {
-        if (topOf(node) == node)
-            takeIntoCare(node, node);
-    }
+    // The kept nodes are taken into care before the step holds them.
+    for (TreeNode *node : cared)
+        takeIntoCare(node);
     record(new TreeRemoveCommand(this, pending.parent, pending.row, pending.nodes));
-    for (TreeNode *node : cared) {
-        if (const TreeNode *top = topOf(node); top != node)
-            takeIntoCare(node, top);
-    }
 }
 
 void TreeUndoStackPrivate::rowsAboutToBeMoved(const QModelIndex &source, int first, int last,

@@ -75,10 +75,10 @@ public:
         last command that refers to it goes and it stands in no list, the
         stack disposes of it as the removal would have.
     */
-    bool hold(TreeNode *node, bool always = false);
+    bool hold(TreeNode *node);
     void release(TreeNode *node);
     bool keep(TreeNode *node);
-    void takeIntoCare(TreeNode *node, const TreeNode *top);
+    void takeIntoCare(TreeNode *node);
 
     TreeNode *nodeOf(const QModelIndex &index) const;
     TreeNode *rootNode() const;
@@ -140,9 +140,6 @@ public:
         int commands = 0;
         bool inCare = false;
         QJSValue reference;
-        // Nodes below it that a disposal of them handed to the stack,
-        // released with it.
-        QList<TreeNode *> below;
     };
     QHash<const TreeNode *, Held> held;
 

@@ -24,20 +24,4 @@ void TreeDisposalKeeper::dispose(const QList<TreeNode *> &nodes)
     TreeNodeDisposal::disposeLater(nodes);
 }
 
-void TreeDisposalKeeper::disposeUnlessKept(const QList<TreeNode *> &nodes)
-{
-    TreeDisposalKeeper *keeper = current();
-    if (!keeper) {
-        TreeNodeDisposal::disposeLater(nodes);
-        return;
-    }
-    QList<TreeNode *> disposed;
-    disposed.reserve(nodes.size());
-    for (TreeNode *node : nodes) {
-        if (!keeper->keep(node))
-            disposed.append(node);
-    }
-    TreeNodeDisposal::disposeLater(disposed);
-}
-
 } // namespace Pl

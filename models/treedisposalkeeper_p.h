@@ -53,16 +53,14 @@ public:
     // Nodes taken from row of sourceParent's list, in another model's tree
     // or a detached one, go into a tree as an insertion, announced between
     // these two calls: a keeper that undoes the insertion can put them back.
+    // sourceParent is null when the removal's slots destroyed it.
     virtual void nodesMovingIn(TreeNode *sourceParent, qsizetype row) = 0;
     virtual void nodesMovedIn() = 0;
 
     // The deferred deletion that a removal would have given nodes; no
     // keeper is asked.
     static void dispose(const QList<TreeNode *> &nodes);
-    // The same for the nodes that the thread's keeper does not keep: for a
-    // library that disposes of more nodes than a removal took out (the
-    // nodes below them that other QObjects own).
-    static void disposeUnlessKept(const QList<TreeNode *> &nodes);
+
 
 protected:
     TreeDisposalKeeper() = default;

@@ -398,6 +398,8 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
     // that the nodes still land before the node that followed it.
     QList<TreeNode *> moving;
     qsizetype movedFrom = from;
+    // The slots of the removal may destroy the source parent.
+    TreeNode *movedOutOf = nullptr;
     TreeEditScope flight(nullptr, destination, TreeEditScope::Signalling);
     flight.setDestination(destination, row);
     {
@@ -414,10 +416,11 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
         flight.setIncoming(moving.data(), moving.size());
         if (TreeModel *model = out.model())
             model->endRemoveRows();
+        movedOutOf = out.node();
     }
     moving.removeIf([](TreeNode *node) { return !node || get(node)->parent; });
     flight.setIncoming(nullptr, 0);
-    moveInto(moving, flight.destination(), flight.row(), q_ptr, movedFrom);
+    moveInto(moving, flight.destination(), flight.row(), movedOutOf, movedFrom);
     return true;
 }
 

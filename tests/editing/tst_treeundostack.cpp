@@ -3,7 +3,6 @@
 
 #include "watchedtreemodel.h"
 
-#include <treedisposalkeeper_p.h>
 #include <treeediting.h>
 #include <treemodel.h>
 #include <treenode.h>
@@ -193,7 +192,6 @@ private Q_SLOTS:
     void limitDisposesKeptNodes();
     void newEditAfterUndoDisposes();
     void clearDisposesKeptNodes();
-    void keepsNodesDisposedBelowARemoval();
     void refusedEditsAreNotRecorded();
     void nodeDestroyedFromOutside();
     void modelDestroyedWithStackAlive();
@@ -624,41 +622,6 @@ void tst_TreeUndoStack::clearDisposesKeptNodes()
     }
     runDeferredDeletions();
     QVERIFY(!detached);
-}
-
-// A removal that also disposes of the nodes below the removed ones that
-// other QObjects own (as TreeEditing::remove() may) asks the keeper: the
-// stack keeps them with the removed node, and disposes of them with it.
-void tst_TreeUndoStack::keepsNodesDisposedBelowARemoval()
-{
-    Fixture f;
-    auto *foreign = new TreeNode(&f.pool);
-    foreign->setDisplayData(QStringLiteral("F"));
-    f.node(QStringLiteral("A1"))->insertNode(foreign, 0);
-    f.stack.clear();
-    const QString before = snapshot(f.root());
-    QPointer<TreeNode> a = f.node(QStringLiteral("A"));
-    QPointer<TreeNode> kept = foreign;
-    f.root()->removeNodes(0, 1);
-    TreeDisposalKeeper::disposeUnlessKept({foreign});
-    runDeferredDeletions();
-    QVERIFY(a);
-    QVERIFY(kept);
-    f.stack.undo();
-    QCOMPARE(snapshot(f.root()), before);
-    f.stack.redo();
-    f.stack.clear();
-    runDeferredDeletions();
-    QVERIFY(!a);
-    QVERIFY(!kept);
-
-    // Without a step to keep them for, they are disposed of.
-    QPointer<TreeNode> b1 = f.node(QStringLiteral("B1"));
-    f.node(QStringLiteral("B"))->removeNode(b1);
-    f.stack.clear();
-    TreeDisposalKeeper::disposeUnlessKept({b1.data()});
-    runDeferredDeletions();
-    QVERIFY(!b1);
 }
 
 void tst_TreeUndoStack::refusedEditsAreNotRecorded()
