@@ -83,6 +83,11 @@ void EditableTreeModelPrivate::forgetRoleNumbers()
     columnRoleNumbers.clear();
 }
 
+int EditableTreeModelPrivate::storedRole(int column, int role) const
+{
+    return isTextRole(role) ? columnRoleNumber(column) : role;
+}
+
 bool EditableTreeModelPrivate::isEditableColumn(int column) const
 {
     return editableRoles.isEmpty() || editableRoles.contains(q_ptr->columnRole(column));
@@ -411,15 +416,10 @@ bool EditableTreeModel::hasChildren(const QModelIndex &parent) const
 QVariant EditableTreeModel::data(const QModelIndex &index, int role) const
 {
     Q_D(const EditableTreeModel);
-    if (!index.isValid())
+    if (!index.isValid() || (role == Qt::DecorationRole && index.column() > 0))
         return {};
-    if (isTextRole(role)) {
-        const int shown = d->columnRoleNumber(index.column());
-        return shown < 0 ? QVariant() : TreeModel::data(index, shown);
-    }
-    if (role == Qt::DecorationRole && index.column() > 0)
-        return {};
-    return TreeModel::data(index, role);
+    const int stored = d->storedRole(index.column(), role);
+    return stored < 0 ? QVariant() : TreeModel::data(index, stored);
 }
 
 /*!
@@ -432,11 +432,8 @@ bool EditableTreeModel::setData(const QModelIndex &index, const QVariant &value,
     Q_D(const EditableTreeModel);
     if (!index.isValid())
         return false;
-    if (isTextRole(role)) {
-        const int shown = d->columnRoleNumber(index.column());
-        return shown >= 0 && TreeModel::setData(index, value, shown);
-    }
-    return TreeModel::setData(index, value, role);
+    const int stored = d->storedRole(index.column(), role);
+    return stored >= 0 && TreeModel::setData(index, value, stored);
 }
 
 /*!

@@ -48,6 +48,21 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    QMap<int, QVariant> itemData(const QModelIndex &index) const override;
+    bool setItemData(const QModelIndex &index, const QMap<int, QVariant> &roles) override;
+    bool clearItemData(const QModelIndex &index) override;
+    Q_INVOKABLE QModelIndexList match(const QModelIndex &start, int role, const QVariant &value,
+                                      int hits = 1,
+                                      Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith
+                                                                            | Qt::MatchWrap)) const override;
+    Q_INVOKABLE QModelIndexList match(const QModelIndex &start, const QString &role,
+                                      const QVariant &value, int hits = 1,
+                                      Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith
+                                                                            | Qt::MatchWrap)) const;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    Q_INVOKABLE bool sortChildren(const QModelIndex &parent, const QString &role,
+                                  Qt::SortOrder order = Qt::AscendingOrder);
+
     bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,

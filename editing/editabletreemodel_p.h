@@ -41,6 +41,13 @@ public:
     bool isEditableColumn(int column) const;
 
     TreeNode *parentNodeOf(const QModelIndex &parent) const;
+    // The role that a cell stores for role: its column's role for the
+    // display and edit roles, -1 where the column shows none.
+    int storedRole(int column, int role) const;
+    // The roles whose values the cell holds of its own (clearItemData()).
+    QList<int> ownRoles(const QModelIndex &index) const;
+    void sortChildren(const QList<TreeNode *> &parents, int role, Qt::SortOrder order,
+                      const QList<QPersistentModelIndex> &layoutParents);
     void relayDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                           const QList<int> &roles);
 

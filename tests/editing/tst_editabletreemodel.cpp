@@ -19,6 +19,7 @@
 #include <QtCore/qmimedata.h>
 #include <QtCore/qpointer.h>
 #include <QtCore/qrandom.h>
+#include <QtCore/qidentityproxymodel.h>
 #include <QtCore/qsortfilterproxymodel.h>
 #include <QtTest/qsignalspy.h>
 #include <QtTest/qtest.h>
@@ -148,6 +149,17 @@ private Q_SLOTS:
     void copyDropThroughJson();
     void dropFromAnotherProgram();
     void refusedDropUnderDescendant();
+    void itemDataOfCells();
+    void setItemData_data();
+    void setItemData();
+    void clearItemData_data();
+    void clearItemData();
+    void match_data();
+    void match();
+    void sortChildren_data();
+    void sortChildren();
+    void sortKeepsViewsAndIndexes();
+    void sortByHeader();
 };
 
 void tst_EditableTreeModel::flags_data()
@@ -519,6 +531,300 @@ void tst_EditableTreeModel::refusedDropUnderDescendant()
     QVERIFY(!f.model.dropMimeData(data.get(), Qt::MoveAction, -1, 0, f.index("A1")));
     QCOMPARE(f.tree(), QStringLiteral("A(A1(A11)) B"));
     QCOMPARE(f.recorder.takeEntries(), QStringList());
+}
+
+// "A1=1" names a node and its value for the role "size".
+void setSizes(Fixture &f, const QString &sizes)
+{
+    for (const QString &entry : sizes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(QLatin1Char('='));
+        const QVariant value = parts.at(1) == QLatin1String("-") ? QVariant() : QVariant(parts.at(1).toInt());
+        f.node(parts.at(0).toLatin1().constData())->setData(value, Qt::UserRole + 1);
+    }
+}
+
+// What each cell answers, through a proxy as a view behind one reads it.
+void tst_EditableTreeModel::itemDataOfCells()
+{
+    Fixture f("A(A1) B");
+    f.model.setRoles({"size"});
+    f.model.setColumns({QStringLiteral("display"), QStringLiteral("size")});
+    f.node("A1")->setData(12, Qt::UserRole + 1);
+    f.node("A1")->setToolTipData(QStringLiteral("tip"));
+    f.node("A1")->setData(QStringLiteral("checked"), Qt::CheckStateRole);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&f.model);
+    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex a1 = proxy.mapFromSource(f.index("A1"));
+
+    const QMap<int, QVariant> name{{Qt::DisplayRole, QStringLiteral("A1")},
+                                   {Qt::EditRole, QStringLiteral("A1")},
+                                   {Qt::ToolTipRole, QStringLiteral("tip")},
+                                   {Qt::CheckStateRole, QStringLiteral("checked")},
+                                   {Qt::UserRole + 1, 12}};
+    QCOMPARE(proxy.itemData(a1), name);
+    QMap<int, QVariant> size = name;
+    size.insert(Qt::DisplayRole, 12);
+    size.insert(Qt::EditRole, 12);
+    QCOMPARE(proxy.itemData(a1.siblingAtColumn(1)), size);
+    QCOMPARE(f.model.itemData(QModelIndex()), (QMap<int, QVariant>()));
+
+    // Copying a cell's values to another row, as code that duplicates rows does.
+    QVERIFY(proxy.setItemData(proxy.mapFromSource(f.index("B")), proxy.itemData(a1)));
+    QCOMPARE(f.node("B")->displayData(), QVariant(QStringLiteral("A1")));
+    QCOMPARE(f.node("B")->data(Qt::UserRole + 1), QVariant(12));
+    QCOMPARE(f.node("B")->toolTipData(), QVariant(QStringLiteral("tip")));
+}
+
+void tst_EditableTreeModel::setItemData_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariantMap>("roles");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QVariant>("size");
+    QTest::addColumn<QStringList>("notifications");
+
+    const QVariant three(3);
+    QTest::newRow("name and size") << 0 << QVariantMap{{"0", "N"}, {"257", 5}} << true << "N"
+                                   << QVariant(5) << QStringList{"data N 0", "data N 257"};
+    QTest::newRow("edit role wins") << 0 << QVariantMap{{"0", "D"}, {"2", "E"}} << true << "E"
+                                    << three << QStringList{"data E 0"};
+    QTest::newRow("size column") << 1 << QVariantMap{{"2", 9}} << true << "A1" << QVariant(9)
+                                 << QStringList{"data A1 257"};
+    QTest::newRow("column without role") << 2 << QVariantMap{{"3", "tip"}, {"0", "x"}} << false
+                                         << "A1" << three << QStringList();
+    QTest::newRow("no roles") << 0 << QVariantMap() << false << "A1" << three << QStringList();
+}
+
+void tst_EditableTreeModel::setItemData()
+{
+    QFETCH(int, column);
+    QFETCH(QVariantMap, roles);
+    Fixture f("A(A1)");
+    f.model.setRoles({"size"});
+    f.model.setColumns({QStringLiteral("display"), QStringLiteral("size"), QStringLiteral("missing")});
+    f.node("A1")->setData(3, Qt::UserRole + 1);
+    f.recorder.takeEntries();
+    QMap<int, QVariant> values;
+    for (auto it = roles.cbegin(); it != roles.cend(); ++it)
+        values.insert(it.key().toInt(), it.value());
+    QSignalSpy changes(&f.model, &QAbstractItemModel::dataChanged);
+
+    QCOMPARE(f.model.setItemData(f.index("A1", column), values), QFETCH_VALUE(bool, result));
+    QCOMPARE(f.node("A1")->displayData().toString(), QFETCH_VALUE(QString, display));
+    QCOMPARE(f.node("A1")->data(Qt::UserRole + 1), QFETCH_VALUE(QVariant, size));
+    // The node's own announcements, at column 0; the columns relay them.
+    QStringList told;
+    for (const QList<QVariant> &change : std::as_const(changes)) {
+        if (change.at(1).value<QModelIndex>().column() == 0)
+            told.append(QStringLiteral("data %1 %2").arg(change.at(0).value<QModelIndex>().data().toString()).arg(change.at(2).value<QList<int>>().constFirst()));
+    }
+    QCOMPARE(told, QFETCH_VALUE(QStringList, notifications));
+    QVERIFY(!f.model.setItemData(QModelIndex(), values));
+}
+
+void tst_EditableTreeModel::clearItemData_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariantList>("left");
+
+    // What is left of display, tool tip, size and note.
+    QTest::newRow("column 0") << 0 << QVariantList{QVariant(), QVariant(), 4, QVariant()};
+    QTest::newRow("size column") << 1 << QVariantList{"A1", "tip", QVariant(), "n"};
+}
+
+void tst_EditableTreeModel::clearItemData()
+{
+    QFETCH(int, column);
+    QFETCH(QVariantList, left);
+    Fixture f("A(A1)");
+    f.model.setRoles({"size", "note"});
+    f.model.setColumns({QStringLiteral("display"), QStringLiteral("size")});
+    TreeNode *a1 = f.node("A1");
+    a1->setToolTipData(QStringLiteral("tip"));
+    a1->setData(4, Qt::UserRole + 1);
+    a1->setData(QStringLiteral("n"), Qt::UserRole + 2);
+    f.recorder.takeEntries();
+
+    QVERIFY(f.model.clearItemData(f.index("A1", column)));
+    const QVariantList now{a1->displayData(), a1->toolTipData(), a1->data(Qt::UserRole + 1),
+                           a1->data(Qt::UserRole + 2)};
+    QCOMPARE(now, left);
+    // Clearing again changes nothing and says nothing.
+    f.recorder.takeEntries();
+    QVERIFY(f.model.clearItemData(f.index("A1", column)));
+    QCOMPARE(f.recorder.takeEntries(), QStringList());
+    QVERIFY(!f.model.clearItemData(QModelIndex()));
+}
+
+void tst_EditableTreeModel::match_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("hits");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QStringList>("found");
+
+    const int recursive = Qt::MatchRecursive | Qt::MatchExactly;
+    QTest::newRow("size over the tree") << "A" << 0 << "size" << QVariant(1) << -1 << recursive
+                                        << QStringList{"A1", "A11", "B1"};
+    QTest::newRow("first two") << "A" << 0 << "size" << QVariant(1) << 2 << recursive
+                               << QStringList{"A1", "A11"};
+    QTest::newRow("top level only") << "A" << 0 << "size" << QVariant(1) << -1 << int(Qt::MatchExactly)
+                                    << QStringList();
+    QTest::newRow("wrapping") << "B" << 0 << "size" << QVariant(1) << -1
+                              << int(recursive | Qt::MatchWrap) << QStringList{"B1", "A1", "A11"};
+    QTest::newRow("text") << "A" << 0 << "display" << QVariant("a1") << -1
+                          << int(Qt::MatchRecursive | Qt::MatchStartsWith) << QStringList{"A1", "A11"};
+    QTest::newRow("column of the role") << "A" << 1 << "display" << QVariant(2) << -1 << recursive
+                                        << QStringList{"A2"};
+    QTest::newRow("unknown role") << "A" << 0 << "weight" << QVariant(1) << -1 << recursive
+                                  << QStringList();
+}
+
+void tst_EditableTreeModel::match()
+{
+    QFETCH(QString, role);
+    QFETCH(int, column);
+    Fixture f("A(A1(A11) A2) B(B1)");
+    f.model.setRoles({"size"});
+    f.model.setColumns({QStringLiteral("display"), QStringLiteral("size")});
+    setSizes(f, QStringLiteral("A1=1 A11=1 A2=2 B1=1"));
+    if (role == QLatin1String("weight"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not name")));
+    const QModelIndexList found =
+            f.model.match(f.index(QFETCH_VALUE(QString, start).toLatin1().constData(), column), role,
+                          QFETCH_VALUE(QVariant, value), QFETCH_VALUE(int, hits),
+                          Qt::MatchFlags(QFETCH_VALUE(int, flags)));
+    QStringList names;
+    for (const QModelIndex &index : found) {
+        QCOMPARE(index.column(), column);
+        names.append(TreeBuilder::nameOf(index.siblingAtColumn(0)));
+    }
+    QCOMPARE(names, QFETCH_VALUE(QStringList, found));
+}
+
+void tst_EditableTreeModel::sortChildren_data()
+{
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("sizes");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("sorted");
+
+    const int up = Qt::AscendingOrder;
+    const int down = Qt::DescendingOrder;
+    QTest::newRow("top level by name") << "C B(B2 B1) A" << "" << "" << "display" << up
+                                       << "A B(B2 B1) C";
+    QTest::newRow("children by name") << "C B(B2 B3 B1) A" << "" << "B" << "display" << up
+                                      << "C B(B1 B2 B3) A";
+    QTest::newRow("by size, stable") << "P(a b c d e)" << "a=2 b=1 c=2 d=1 e=0" << "P" << "size" << up
+                                     << "P(e b d a c)";
+    QTest::newRow("descending, stable") << "P(a b c d e)" << "a=2 b=1 c=2 d=1 e=0" << "P" << "size"
+                                        << down << "P(a c b d e)";
+    QTest::newRow("no size last") << "P(a b c)" << "a=- b=5 c=1" << "P" << "size" << up << "P(c b a)";
+    QTest::newRow("numbers as numbers") << "P(a b c)" << "a=10 b=9 c=100" << "P" << "size" << up
+                                        << "P(b a c)";
+    QTest::newRow("already sorted") << "P(a b)" << "" << "P" << "display" << up << "P(a b)";
+    QTest::newRow("unknown role") << "B A" << "" << "" << "weight" << up << "B A";
+}
+
+void tst_EditableTreeModel::sortChildren()
+{
+    QFETCH(QString, parent);
+    QFETCH(QString, role);
+    Fixture f(QFETCH_VALUE(QString, tree).toLatin1().constData());
+    f.model.setRoles({"size"});
+    setSizes(f, QFETCH_VALUE(QString, sizes));
+    f.recorder.takeEntries();
+    const QList<TreeNode *> before = f.nodes.values();
+    QSignalSpy layouts(&f.model, &QAbstractItemModel::layoutChanged);
+    const bool known = role != QLatin1String("weight");
+    if (!known)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not name")));
+
+    const QModelIndex parentIndex = parent.isEmpty() ? QModelIndex() : f.index(parent.toLatin1().constData());
+    QCOMPARE(f.model.sortChildren(parentIndex, role, Qt::SortOrder(QFETCH_VALUE(int, order))), known);
+    const QString sorted = QFETCH_VALUE(QString, sorted);
+    QCOMPARE(f.tree(), sorted);
+    const bool changed = sorted != QFETCH_VALUE(QString, tree);
+    QCOMPARE(f.recorder.takeEntries(), changed ? QStringList{QStringLiteral("layout")} : QStringList());
+    QCOMPARE(layouts.size(), changed ? 1 : 0);
+    if (changed) {
+        const auto parents = layouts.at(0).at(0).value<QList<QPersistentModelIndex>>();
+        QCOMPARE(parents, parent.isEmpty() ? QList<QPersistentModelIndex>()
+                                           : QList<QPersistentModelIndex>{parentIndex});
+    }
+    // The very nodes, each at its new place.
+    for (TreeNode *node : before)
+        QCOMPARE(f.nodes.value(TreeBuilder::nameOf(node)), node);
+}
+
+// A QTreeView over the model sorts nothing itself: its expanded rows, its
+// selection and its current row stay with their nodes, as do persistent
+// indexes of the model and of a proxy in front of it.
+void tst_EditableTreeModel::sortKeepsViewsAndIndexes()
+{
+    Fixture f("C(C2 C1) A B(B1)");
+    f.model.setRoles({"size"});
+    f.model.setColumns({QStringLiteral("display"), QStringLiteral("size")});
+    QIdentityProxyModel proxy;
+    proxy.setSourceModel(&f.model);
+    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto view = shownView(&proxy);
+    QVERIFY(view);
+    view->collapse(proxy.mapFromSource(f.index("B")));
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setCurrentIndex(proxy.mapFromSource(f.index("C1")));
+    view->selectionModel()->select(proxy.mapFromSource(f.index("A")),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QPersistentModelIndex c1Size = f.index("C1", 1);
+    const QPersistentModelIndex proxyC = proxy.mapFromSource(f.index("C"));
+
+    QVERIFY(f.model.sortChildren(QModelIndex(), QStringLiteral("display")));
+    QVERIFY(f.model.sortChildren(f.index("C"), QStringLiteral("display")));
+    QCOMPARE(f.tree(), QStringLiteral("A B(B1) C(C1 C2)"));
+    QCOMPARE(TreeBuilder::describe(&proxy), QStringLiteral("A B(B1) C(C1 C2)"));
+    QCOMPARE(c1Size, f.index("C1", 1));
+    QCOMPARE(proxyC, proxy.mapFromSource(f.index("C")));
+    QVERIFY(view->isExpanded(proxy.mapFromSource(f.index("C"))));
+    QVERIFY(!view->isExpanded(proxy.mapFromSource(f.index("B"))));
+    QCOMPARE(view->currentIndex(), proxy.mapFromSource(f.index("C1")));
+    QStringList selected;
+    for (const QModelIndex &index : view->selectionModel()->selectedRows())
+        selected.append(index.data().toString());
+    selected.sort();
+    QCOMPARE(selected, (QStringList{"A", "C1"}));
+    // What the view shows, from top to bottom.
+    QStringList shown;
+    for (QModelIndex row = proxy.index(0, 0); row.isValid(); row = view->indexBelow(row))
+        shown.append(row.data().toString());
+    QCOMPARE(shown, (QStringList{"A", "B", "C", "C1", "C2"}));
+}
+
+// A click on a sortable header sorts every level by that column.
+void tst_EditableTreeModel::sortByHeader()
+{
+    Fixture f("P(p1 p2 p3) Q R(r1 r2)");
+    f.model.setRoles({"size"});
+    f.model.setColumns({QStringLiteral("display"), QStringLiteral("size")});
+    setSizes(f, QStringLiteral("P=2 Q=3 R=1 p1=1 p2=3 p3=2 r1=1 r2=2"));
+    f.recorder.takeEntries();
+    auto view = shownView(&f.model);
+    QVERIFY(view);
+    view->setSortingEnabled(true);
+    QSignalSpy layouts(&f.model, &QAbstractItemModel::layoutChanged);
+    view->sortByColumn(1, Qt::DescendingOrder);
+    QCOMPARE(f.tree(), QStringLiteral("Q P(p2 p3 p1) R(r2 r1)"));
+    QCOMPARE(layouts.size(), 1);
+    QTest::mouseClick(view->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(view->header()->sectionViewportPosition(1) + 5, 5));
+    QCOMPARE(f.tree(), QStringLiteral("R(r1 r2) P(p1 p3 p2) Q"));
+    QCOMPARE(layouts.size(), 2);
 }
 
 QTEST_MAIN(tst_EditableTreeModel)

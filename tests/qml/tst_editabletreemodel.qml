@@ -112,6 +112,36 @@ TestCase {
         compare(cells(view), ["B|2 kB"])
     }
 
+    // The role by the name a delegate uses; the role number still works.
+    function test_matchByRoleName() {
+        const view = makeScene()
+        const model = view.treeModel
+        const found = model.match(model.index(0, 0), "size", 1, -1, Qt.MatchRecursive | Qt.MatchExactly)
+        compare(found.length, 1)
+        compare(TreeEditing.nodeAt(found[0]).display, "A1")
+        const byNumber = model.match(model.index(0, 0), Qt.DisplayRole, "B")
+        compare(byNumber.length, 1)
+        compare(TreeEditing.nodeAt(byNumber[0]), view.b)
+        ignoreWarning(/does not name/)
+        compare(model.match(model.index(0, 0), "weight", 1).length, 0)
+    }
+
+    // The view keeps its expanded rows with their nodes, at top level (a
+    // change of the whole layout) and below (the sorted parent's).
+    function test_sortKeepsExpandedRows() {
+        const view = makeScene()
+        const model = view.treeModel
+        view.expand(0)
+        verify(model.insertRows(1, 1, model.index(0, 0)))
+        compare(cells(view), ["A|3", "A1|1", "|7", "B|2 kB"])
+        verify(model.sortChildren(model.index(0, 0), "size", Qt.DescendingOrder))
+        compare(cells(view), ["A|3", "|7", "A1|1", "B|2 kB"])
+        verify(model.sortChildren(model.index(-1, -1), "display", Qt.DescendingOrder))
+        compare(cells(view), ["B|2 kB", "A|3", "|7", "A1|1"])
+        verify(view.isExpanded(1))
+        compare(view.watch.takeSignals(), ["insert A 1..1", "layout", "layout"])
+    }
+
     function test_editDelegateCommits() {
         if (!QtVersion.atLeast(6, 5))
             skip("TableView.edit() and editDelegate are Qt 6.5 and later")

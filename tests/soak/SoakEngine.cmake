@@ -23,7 +23,25 @@ function(plmodels_add_soak_engine target)
         ${dir}/soakworld.h ${dir}/soakworld.cpp ${dir}/fuzzersettings.h ${dir}/recordingchoices.h
         ${dir}/soakreport.h ${dir}/soakreport.cpp
         ${dir}/soakrun.h ${dir}/soakrun.cpp
+        ${dir}/twinmodel.h ${dir}/twinmodel.cpp
+        ${dir}/clientcomplaints.h ${dir}/clientcomplaints.cpp
+        ${dir}/soakclient.h ${dir}/soakclient.cpp
+        ${dir}/transposeclient.h ${dir}/transposeclient.cpp
+        ${dir}/concatenationclient.h ${dir}/concatenationclient.cpp
+        ${dir}/clientbench.h ${dir}/clientbench.cpp
     )
     target_include_directories(${target} PUBLIC ${dir})
     target_link_libraries(${target} PUBLIC PLModels Qt6::Core Qt6::Qml Qt6::Test)
+    # KDE's proxies join the clients where KF6's KItemModels is installed.
+    find_package(KF6ItemModels QUIET)
+    if(KF6ItemModels_FOUND)
+        target_sources(${target} PRIVATE
+            ${dir}/descendantsclient.h ${dir}/descendantsclient.cpp
+            ${dir}/selectionclient.h ${dir}/selectionclient.cpp
+        )
+        target_compile_definitions(${target} PRIVATE PLSOAK_HAVE_KITEMMODELS)
+        target_link_libraries(${target} PUBLIC KF6::ItemModels)
+    else()
+        message(STATUS "KF6ItemModels not found: the soak runs without KDescendantsProxyModel and KSelectionProxyModel")
+    endif()
 endfunction()

@@ -36,6 +36,8 @@ void ModelWatch::attach(Pl::TreeModel *model, int modelId, int rootId, const Nod
     m_trackers.clear();
     m_moved = false;
     new Tester(model, Tester::FailureReportingMode::Fatal, model);
+    m_clients = std::make_unique<ClientBench>(model, directory);
+    m_unselected.clear();
     m_filterProxy.setSourceModel(model);
     QObject::connect(model, &QAbstractItemModel::rowsMoved, &m_filterProxy, [this] { m_moved = true; });
     m_identityProxy.setSourceModel(model);
@@ -49,6 +51,8 @@ bool ModelWatch::rebind(int modelId, int rootId, const NodeDirectory &directory)
     m_rootId = rootId;
     m_directory = &directory;
     m_trackers.clear();
+    m_clients->restart();
+    m_unselected.clear();
     return true;
 }
 
@@ -76,6 +80,8 @@ void ModelWatch::departed(int node)
         if (tracker.node == node)
             tracker.expectValid = false;
     }
+    if (m_clients->departed(node))
+        m_unselected.append(node);
 }
 
 QList<int> ModelWatch::trackedNodes() const
@@ -83,12 +89,12 @@ QList<int> ModelWatch::trackedNodes() const
     QList<int> nodes;
     for (const Tracker &tracker : m_trackers)
         nodes.append(tracker.node);
-    return nodes;
+    return nodes + m_clients->selected();
 }
 
 QList<int> ModelWatch::dropInvalidTrackers()
 {
-    QList<int> dropped;
+    QList<int> dropped = std::exchange(m_unselected, {});
     for (qsizetype i = m_trackers.size() - 1; i >= 0; --i) {
         if (!m_trackers.at(i).expectValid) {
             dropped.append(m_trackers.at(i).node);
@@ -127,6 +133,8 @@ QString ModelWatch::verify(const ReferenceTree &reference, qint64 *checks) const
         problem = m_mirror->verify(reference);
     if (problem.isEmpty())
         problem = compareTrackers(reference, checks);
+    if (problem.isEmpty())
+        problem = m_clients->verify(reference, m_rootId);
     return problem.isEmpty() ? problem : tag + problem;
 }
 
@@ -155,6 +163,8 @@ QString ModelWatch::verifyTouched(const ReferenceTree &reference, const QList<in
         problem = m_mirror->verifyRowsUnder(reference, levels);
     if (problem.isEmpty())
         problem = compareTrackers(reference, checks);
+    if (problem.isEmpty())
+        problem = m_clients->verify(reference, m_rootId);
     return problem.isEmpty() ? problem : QStringLiteral("model%1: ").arg(m_modelId) + problem;
 }
 

@@ -4,6 +4,8 @@
 #ifndef PLSOAK_MODELWATCH_H
 #define PLSOAK_MODELWATCH_H
 
+#include "clientbench.h"
+
 #include <QtCore/qidentityproxymodel.h>
 #include <QtCore/qlist.h>
 #include <QtCore/qabstractitemmodel.h>
@@ -15,14 +17,16 @@ namespace Pl {
 class TreeModel;
 class TreeNode;
 }
+class ClientBench;
 class NodeDirectory;
 class ReferenceTree;
 class SignalMirror;
 
 // Everything that watches one model of a soak: Qt's model tester (fatal on
 // any violation) on the model and on an identity proxy, a filtering proxy,
-// a mirror built from the notifications alone, and persistent indexes on
-// chosen nodes. verify() reads all of them back through the public
+// a mirror built from the notifications alone, persistent indexes on
+// chosen nodes, and the clients of Qt and KDE with their twin (see
+// ClientBench). verify() reads all of them back through the public
 // item-model interface and compares with the reference.
 class ModelWatch
 {
@@ -49,10 +53,23 @@ public:
     // model by a removal, and be invalid from then on.
     void track(int node, const QModelIndex &index, bool onProxy);
     void departed(int node);
+    // The nodes held by trackers and the selected ones.
     QList<int> trackedNodes() const;
     int trackerCount() const { return int(m_trackers.size()); }
-    // Drops the trackers that are invalid by now and answers their nodes.
+    // Drops the trackers that are invalid by now and answers their nodes,
+    // with the selected nodes that left the model.
     QList<int> dropInvalidTrackers();
+
+    // The nodes selected for the clients that follow a selection; each is
+    // watched like a tracked one, until it leaves the model.
+    bool isSelected(int node) const { return m_clients->selected().contains(node); }
+    qsizetype selectedCount() const { return m_clients->selected().size(); }
+    void setSelected(int node, bool selected) { m_clients->setSelected(node, selected); }
+    // Lets go of the clients and the twin before the model is deleted (some
+    // clients cannot outlive their source); attach() makes new ones.
+    void detachClients() { m_clients.reset(); }
+    // The client faults met since the last call, which the soak goes on after.
+    QList<ClientBench::Failure> takeClientFailures() { return m_clients->takeFailures(); }
 
     // Called after each operation, before verify().
     void settleFilterProxy();
@@ -87,6 +104,8 @@ private:
     QSortFilterProxyModel m_filterProxy;
     QIdentityProxyModel m_identityProxy;
     QList<Tracker> m_trackers;
+    std::unique_ptr<ClientBench> m_clients;
+    QList<int> m_unselected;
     bool m_moved = false;
 };
 

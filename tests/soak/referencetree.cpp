@@ -330,6 +330,10 @@ QList<int> ReferenceTree::straysOf(int disposed) const
 void ReferenceTree::handOverStrays(int disposed)
 {
     QList<int> strays = straysOf(disposed);
+    if (!strays.isEmpty()) {
+        ++m_handOvers.first;
+        m_handOvers.second += strays.size();
+    }
     const auto survives = [this, disposed](int node) { return !isOwnedBy(disposed, node); };
     while (!strays.isEmpty()) {
         QList<QPair<int, int>> handed;

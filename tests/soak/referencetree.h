@@ -85,6 +85,10 @@ public:
     void setMadeByQml(int node) { m_nodes[node].madeByQml = true; }
     // The nodes disposed of that are still waiting for their deletion.
     QList<int> pendingDisposals() const;
+    // How many disposals found QObject descendants standing outside the
+    // disposed subtree, and how many such nodes they handed over, since the
+    // last call: the figures that show the soak reaches the hand-over.
+    QPair<qint64, qint64> takeHandOvers() { return std::exchange(m_handOvers, {}); }
     void runDeferredDeletions();
     void destroy(int node);
 
@@ -158,6 +162,7 @@ private:
     QList<Departure> m_departures;
     QList<int> m_watched;
     quint64 m_changes = 0;
+    QPair<qint64, qint64> m_handOvers;
     QList<int> m_touched;
     QList<RoleChange> m_roleChanges;
     bool m_touchedEverything = false;

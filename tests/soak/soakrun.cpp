@@ -3,12 +3,19 @@
 
 #include "soakrun.h"
 #include "randomchoices.h"
+#include "clientbench.h"
 #include "soakreport.h"
 
 #include <QtCore/qelapsedtimer.h>
 
+#include <cstdio>
+#include <utility>
+
 bool SoakRun::run()
 {
+    static bool told = false;
+    if (!std::exchange(told, true) && !ClientBench::missingClients().isEmpty())
+        std::printf("soak: %s\n", qPrintable(ClientBench::missingClients()));
     QElapsedTimer timer;
     timer.start();
     bool passed = true;
@@ -36,7 +43,7 @@ bool SoakRun::runRound(quint64 seed, qint64 length)
     passed = passed && world.tearDown();
     m_operations += done;
     m_checks += world.checks();
-    m_tally.merge(world.tally());
+    m_tally.merge(world.tally(), QStringLiteral("seed %1, ").arg(seed));
     if (!passed)
         SoakReport::print(world, replayCommand(seed, done), world.failure());
     SoakReport::disarm();
@@ -52,6 +59,7 @@ QString SoakRun::replayCommand(quint64 seed, qint64 length) const
 QString SoakRun::summary() const
 {
     const double rate = m_seconds > 0 ? double(m_operations) / m_seconds : 0;
-    return QStringLiteral("%1 operations in %2 rounds, %3 s: %4 operations/s, %5 checks")
-        .arg(m_operations).arg(m_rounds).arg(m_seconds, 0, 'f', 1).arg(rate, 0, 'f', 0).arg(m_checks);
+    return QStringLiteral("%1 operations in %2 rounds, %3 s: %4 operations/s, %5 checks, %6 client faults counted apart")
+        .arg(m_operations).arg(m_rounds).arg(m_seconds, 0, 'f', 1).arg(rate, 0, 'f', 0).arg(m_checks)
+        .arg(m_tally.clientFailures());
 }

@@ -851,6 +851,7 @@ void SoakWorld::deleteModel(int model)
     ModelSlot &slot = m_models[size_t(model)];
     for (int node : slot.watch->trackedNodes())
         m_reference.unwatch(node);
+    slot.watch->detachClients();
     delete std::exchange(slot.model, nullptr);
     m_reference.destroyModel(model);
     (m_pool ? *m_pool : m_ownPool).giveWatch(std::move(slot.watch));
@@ -1034,6 +1035,7 @@ bool SoakWorld::step()
     const DisposalRuleWatch disposalRule = watchDisposalRule();
     const int kind = chooseOp();
     m_tally.countOperation(kind, kind == 18 || m_reference.changes() != changes);
+    m_tally.countHandOvers(m_reference.takeHandOvers());
     if (m_failure.isEmpty())
         m_failure = disposalRule.verify();
     afterOperation();
@@ -1087,6 +1089,33 @@ void SoakWorld::afterOperation()
             m_reference.watch(node);
         }
     }
+    if (m_choices.chance(10))
+        changeSelection();
+}
+
+// Selects a node of a model for the clients that follow a selection, or
+// deselects one; a few nodes at most are selected in each model.
+void SoakWorld::changeSelection()
+{
+    const int model = pickLiveModel();
+    const int node = model >= 0 ? pickNodeIn(model) : -1;
+    if (node < 0)
+        return;
+    ModelWatch *watch = m_models.at(size_t(model)).watch.get();
+    const bool selected = watch->isSelected(node);
+    if (!selected && watch->selectedCount() >= 4)
+        return;
+    const QString change = QStringLiteral("%1 n%2 in model%3")
+                               .arg(selected ? QStringLiteral("deselect") : QStringLiteral("select")).arg(node).arg(model);
+    if (m_log.isEmpty())
+        log(change);
+    else
+        m_log.last() += QStringLiteral(" (then %1)").arg(change);
+    watch->setSelected(node, !selected);
+    if (selected)
+        m_reference.unwatch(node);
+    else
+        m_reference.watch(node);
 }
 
 qsizetype SoakWorld::attachedRows() const
@@ -1152,6 +1181,14 @@ void SoakWorld::verify(const QList<int> *touched)
             slot.watch->settleFilterProxy();
             m_failure = touched ? slot.watch->verifyTouched(m_reference, *touched, &m_checks)
                                 : slot.watch->verify(m_reference, &m_checks);
+            for (const ClientBench::Failure &failure : slot.watch->takeClientFailures()) {
+                const QString where = QStringLiteral("operation %1: %2").arg(m_log.size()).arg(failure.message);
+                m_tally.countClientFailure(failure.client, failure.shared, where);
+                if (m_trace) {
+                    std::fprintf(stderr, "        client fault of %s (%s): %s\n", qPrintable(failure.client),
+                                 failure.shared ? "shared with the twin" : "on the twin only", qPrintable(where));
+                }
+            }
         }
     }
 }
@@ -1196,8 +1233,8 @@ bool SoakWorld::tearDown()
 void SoakWorld::deleteEverything()
 {
     for (ModelSlot &slot : m_models) {
-        delete std::exchange(slot.model, nullptr);
         slot.watch.reset();
+        delete std::exchange(slot.model, nullptr);
     }
     bool deleted = true;
     while (deleted) {

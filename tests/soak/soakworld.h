@@ -151,6 +151,7 @@ private:
     void expect(bool condition, const QString &problem);
     DisposalRuleWatch watchDisposalRule() const;
     void afterOperation();
+    void changeSelection();
     void sampleTrees();
     qsizetype attachedRows() const;
     int depthBelow(int node) const;

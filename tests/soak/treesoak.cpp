@@ -7,6 +7,7 @@
 //   treesoak [--operations N] [--seed S] [--round-length L] [--models M]
 //            [--nodes N] [--trace]
 
+#include "clientbench.h"
 #include "soakrun.h"
 
 #include <QtCore/qcommandlineparser.h>
@@ -51,6 +52,8 @@ int main(int argc, char *argv[])
     SoakRun run(settings);
     const bool passed = run.run();
     std::printf("%s\n", qPrintable(run.tally().report(SoakWorld::operationNames())));
+    std::printf("clients, each on the tree model and on its twin:\n%s\n",
+                qPrintable(run.tally().clientReport(ClientBench::clientNames())));
     std::printf("soak: %s: %s\n", passed ? "passed" : "FAILED", qPrintable(run.summary()));
     return passed ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 
+#include "clientbench.h"
 #include "soakrun.h"
 
 #include <QtCore/qcoreapplication.h>
@@ -62,6 +63,8 @@ void TreeSoakTest::soak()
     SoakRun run(settings);
     const bool passed = run.run();
     qInfo("seed %llu: %s", qulonglong(settings.seed), qPrintable(run.summary()));
+    qInfo("clients, each on the tree model and on its twin:\n%s",
+          qPrintable(run.tally().clientReport(ClientBench::clientNames())));
     QVERIFY2(passed, "the soak failed; the shortest failing prefix is printed above");
 }
 
