@@ -109,11 +109,9 @@ QtObject {
         TreeEditing.move(current, grandparent, TreeEditing.row(parentNode) + 1)
     }
 
+    // A save of the plan marks its undo stack clean.
     function save(file: url): bool {
-        const saved = TreeEditing.save(model, file)
-        if (saved && undoStack)
-            undoStack.setClean()
-        return saved
+        return TreeEditing.save(model, file)
     }
 
     // The file's tasks are read into a model of their own, where the undo
