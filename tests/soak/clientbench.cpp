@@ -86,6 +86,8 @@ std::unique_ptr<SoakClient> ClientBench::make(int kind, const ClientSource &sour
     return nullptr;
 }
 
+// The soak that takes the model has not yet connected its own slots: the
+// clients let go of after a fault come back here, ahead of them.
 void ClientBench::restart()
 {
     for (int node : std::exchange(m_selected, {})) {
@@ -95,6 +97,11 @@ void ClientBench::restart()
             pair.onModel->select(node, false);
             pair.onTwin->select(node, false);
         }
+    }
+    for (int kind = 0; kind < KindCount; ++kind) {
+        Pair &pair = m_pairs[size_t(kind)];
+        if (!pair.onModel)
+            pair = {make(kind, m_modelSource), make(kind, m_twinSource)};
     }
 }
 

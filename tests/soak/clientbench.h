@@ -46,7 +46,8 @@ public:
     static QStringList clientNames();
     static QString missingClients();
 
-    // Follows the same, empty model in another soak: no node is selected.
+    // Follows the same, empty model in another soak: no node is selected,
+    // and the clients let go of after a fault are attached again.
     void restart();
     // An empty string, or the library's fault.
     QString verify(const ReferenceTree &reference, int root);
