@@ -337,7 +337,7 @@ TestCase {
                 waitForTitleField("Pack")
                 type("Packing")
             } },
-            { tag: "tick", steps: 1, edit: () => clickRow(1, 40) },
+            { tag: "tick", steps: 1, edit: () => clickRow(3, 40) },
             { tag: "priority", steps: 1, edit: () => {
                 clickRow(3)
                 keyClick(Qt.Key_P, Qt.ControlModifier)
@@ -374,8 +374,9 @@ TestCase {
             { tag: "several edits", steps: 3, edit: () => {
                 clickRow(3)
                 keyClick(Qt.Key_Right, Qt.ControlModifier)
-                clickRow(1, 40)
-                clickRow(0)
+                settle()
+                clickRow(0, 40)
+                clickRow(1)
                 keyClick(Qt.Key_Delete, Qt.ControlModifier)
             } },
         ]
@@ -387,8 +388,15 @@ TestCase {
         return both
     }
 
+    // The view lays its rows out anew before the next click finds them.
+    function settle() {
+        waitForItemPolished(window.editor.view)
+        waitForRendering(window.contentItem)
+    }
+
     function test_undoRedo(data) {
         window.expandAll()
+        settle()
         const before = snapshot(window.plan.rootNodes)
         const first = window.plan.rootNodes[0]
         verify(!window.undoActions.unsaved)
