@@ -8,7 +8,7 @@
 // ratio of the medians. A second table gives the heap that the stack holds
 // per recorded edit, the nodes it keeps alive for removals included.
 //
-//   plmodels_undo_benchmark [--edits N] [--repeat N] [--only TEXT] [--memory]
+//   plmodels_undo_benchmark [--edits N] [--repeat N] [--only TEXT] [--memory] [--bare]
 
 #include "heapcounter.h"
 
@@ -41,6 +41,7 @@ struct Settings
 {
     int edits = 10000;
     int repetitions = 9;
+    bool proxied = true;
 };
 
 // A model of 100 × 100 rows with a custom role, as an outline has them;
@@ -200,13 +201,26 @@ Figure figureOf(QList<double> times)
     return {times.at(times.size() / 2), times.constFirst(), times.constLast()};
 }
 
+// The edits alone, by a function of their own for each kind of run, so that
+// callgrind can count them apart:
+//   valgrind --tool=callgrind --toggle-collect='*editsWith*' plmodels_undo_benchmark --repeat 1 --bare
+Q_NEVER_INLINE void editsWithoutStack(const Pattern &pattern, Tree &tree, QRandomGenerator &random, int count)
+{
+    pattern.edits(tree, random, count);
+}
+
+Q_NEVER_INLINE void editsWithStack(const Pattern &pattern, Tree &tree, QRandomGenerator &random, int count)
+{
+    pattern.edits(tree, random, count);
+}
+
 double runMs(const Settings &settings, const Pattern &pattern, bool recorded, bool proxied)
 {
     Tree tree(recorded, proxied);
     QRandomGenerator random(42);
     QElapsedTimer timer;
     timer.start();
-    pattern.edits(tree, random, settings.edits);
+    (recorded ? editsWithStack : editsWithoutStack)(pattern, tree, random, settings.edits);
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;
     // Removed nodes go before the next run starts.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -230,6 +244,8 @@ void timeAll(QTextStream &out, const Settings &settings, const QString &only)
         if (!only.isEmpty() && !pattern.name.contains(only))
             continue;
         for (const bool proxied : {false, true}) {
+            if (proxied && !settings.proxied)
+                continue;
             QList<double> without;
             QList<double> with;
             for (int run = 0; run < settings.repetitions; ++run) {
@@ -310,11 +326,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Runs the edits whose name holds text."),
                                   QStringLiteral("text"));
     const QCommandLineOption memory(QStringLiteral("memory"), QStringLiteral("Counts the heap only."));
-    parser.addOptions({edits, repeat, only, memory});
+    const QCommandLineOption bare(QStringLiteral("bare"), QStringLiteral("Times the model alone, without a proxy."));
+    parser.addOptions({edits, repeat, only, memory, bare});
     parser.process(application);
     Settings settings;
     settings.edits = std::max(1, parser.value(edits).toInt());
     settings.repetitions = std::max(1, parser.value(repeat).toInt());
+    settings.proxied = !parser.isSet(bare);
 
     QTextStream out(stdout);
     if (!parser.isSet(memory))
