@@ -14,7 +14,9 @@
 // into the search field and --sort N picks the Nth order of the sort choice
 // (1 titles A–Z, 2 Z–A, 3 by priority); the screenshot then also prints the
 // rows the window shows. --show-drag FILE.png first drags a task onto another
-// with the mouse and saves the frame of the drag in progress.
+// with the mouse and saves the frame of the drag in progress. With
+// --edit-then-undo as well, it first removes the second task, saves that
+// frame next to FILE (FILE-edited.png) and undoes the removal.
 
 #include "dragdemo.h"
 
@@ -23,10 +25,12 @@
 #include <PLModels/TreeJsonWriter>
 #include <PLModels/TreeModel>
 #include <PLModels/TreeNode>
+#include <PLModels/TreeUndoStack>
 
 #include <QtCore/qabstractitemmodel.h>
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qdir.h>
+#include <QtCore/qfileinfo.h>
 #include <QtCore/qpointer.h>
 #include <QtCore/qtextstream.h>
 #include <QtCore/qtimer.h>
@@ -88,6 +92,28 @@ static int saveScreenshot(QQuickWindow *window, const QString &file)
     return 0;
 }
 
+// The stack that records the edits of the window's plan, for Undo.
+static Pl::TreeUndoStack *undoStackOf(const QQuickWindow *window)
+{
+    const auto *undoActions = qvariant_cast<QObject *>(window->property("undoActions"));
+    return qvariant_cast<Pl::TreeUndoStack *>(undoActions->property("stack"));
+}
+
+// An edit and its undo through the window's undo stack, with a frame of the
+// plan in between.
+static int editThenUndo(QQuickWindow *window, const QString &file)
+{
+    const auto *plan = qvariant_cast<Pl::TreeModel *>(window->property("plan"));
+    Pl::TreeUndoStack *stack = undoStackOf(window);
+    Pl::TreeEditing::remove(plan->rootNode()->childNode(1));
+    const QFileInfo info(file);
+    const QString edited = info.dir().filePath(info.completeBaseName() + QStringLiteral("-edited.png"));
+    if (const int failed = saveScreenshot(window, edited))
+        return failed;
+    stack->undo();
+    return 0;
+}
+
 // The file's tasks, made from Task.qml as the editor makes them, take the
 // place of the plan's; a file that cannot be read leaves the plan alone. The
 // read runs while the window renders, which shows its progress; done is
@@ -102,9 +128,11 @@ static void loadPlan(QQmlEngine *engine, QQuickWindow *window, const QString &fi
     window->setProperty("loading", QVariant::fromValue(reader));
     const QList<QPointer<Pl::TreeNode>> declared(plan->rootNode()->childNodes().cbegin(),
                                                  plan->rootNode()->childNodes().cend());
-    QObject::connect(reader, &Pl::TreeJsonAsyncReader::finished, window, [declared, done] {
+    QObject::connect(reader, &Pl::TreeJsonAsyncReader::finished, window, [window, declared, done] {
         for (Pl::TreeNode *node : declared)
             Pl::TreeEditing::remove(node);
+        // The plan opened is where Undo starts.
+        undoStackOf(window)->clear();
         done(true);
     });
     QObject::connect(reader, &Pl::TreeJsonAsyncReader::failed, window, [done](const QString &error) {
@@ -153,6 +181,9 @@ int main(int argc, char *argv[])
                                   QStringLiteral("Show the plan in order <n> of the sort choice."),
                                   QStringLiteral("n"));
     parser.addOption(sort);
+    const QCommandLineOption editAndUndo(QStringLiteral("edit-then-undo"),
+                                         QStringLiteral("Before the screenshot, remove a task and undo it."));
+    parser.addOption(editAndUndo);
     parser.process(app);
 
     QQmlApplicationEngine engine;
@@ -179,8 +210,12 @@ int main(int argc, char *argv[])
         if (parser.isSet(showDrag) && !showDragInProgress(window, parser.value(showDrag)))
             return QCoreApplication::exit(1);
         if (parser.isSet(screenshot) || headless) {
-            QCoreApplication::exit(saveScreenshot(window, parser.isSet(screenshot) ? parser.value(screenshot)
-                                                                                   : QStringLiteral("outline.png")));
+            const QString file = parser.isSet(screenshot) ? parser.value(screenshot) : QStringLiteral("outline.png");
+            if (parser.isSet(editAndUndo)) {
+                if (const int failed = editThenUndo(window, file))
+                    return QCoreApplication::exit(failed);
+            }
+            QCoreApplication::exit(saveScreenshot(window, file));
         }
     };
     int frames = 0;

@@ -5,7 +5,8 @@
 // guide, with a status per section kept in a custom role, shown in a column
 // of its own, by a colour and a tool tip. The toolbar reshapes the tree
 // through the node operations, and the view edits titles in place (F2 or
-// double-click).
+// double-click). The Edit menu undoes and redoes every edit, whether made
+// from the toolbar or in the view.
 //
 // With --screenshot FILE.png, or on a headless display, the program expands
 // the tree, saves one frame to the PNG, prints the tree as an outline and
@@ -15,15 +16,18 @@
 
 #include <PLModels/EditableTreeModel>
 #include <PLModels/TreeNode>
+#include <PLModels/TreeUndoStack>
 
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qdir.h>
 #include <QtCore/qtextstream.h>
 #include <QtGui/qcolor.h>
 #include <QtGui/qkeysequence.h>
+#include <QtGui/qundostack.h>
 #include <QtWidgets/qapplication.h>
 #include <QtWidgets/qboxlayout.h>
 #include <QtWidgets/qheaderview.h>
+#include <QtWidgets/qmenubar.h>
 #include <QtWidgets/qtoolbar.h>
 #include <QtWidgets/qtreeview.h>
 
@@ -93,6 +97,19 @@ static QToolBar *makeToolBar(OutlineEditor *editor)
     return bar;
 }
 
+// The stack's own actions: their texts name the edit they undo or redo.
+static QMenuBar *makeMenuBar(Pl::TreeUndoStack *undoStack)
+{
+    auto *bar = new QMenuBar;
+    QMenu *edit = bar->addMenu(QObject::tr("&Edit"));
+    QAction *undo = undoStack->undoStack()->createUndoAction(edit);
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = undoStack->undoStack()->createRedoAction(edit);
+    redo->setShortcut(QKeySequence::Redo);
+    edit->addActions({undo, redo});
+    return bar;
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -115,6 +132,9 @@ int main(int argc, char *argv[])
     model.setEditableRoles({"display"});
     buildGuide(model.rootNode());
 
+    Pl::TreeUndoStack undoStack;
+    undoStack.setModel(&model);
+
     QWidget window;
     window.setWindowTitle(QStringLiteral("PLModels: user guide contents"));
     auto *view = new QTreeView;
@@ -123,6 +143,7 @@ int main(int argc, char *argv[])
     view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     auto *layout = new QVBoxLayout(&window);
+    layout->setMenuBar(makeMenuBar(&undoStack));
     layout->addWidget(makeToolBar(new OutlineEditor(&model, view)));
     layout->addWidget(view);
     window.resize(520, 420);
