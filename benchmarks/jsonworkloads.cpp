@@ -21,6 +21,10 @@
 
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using Trial = Workload::Trial;
 
 namespace {
@@ -204,17 +208,34 @@ QList<MemoryReport::ExtraRow> jsonMemoryRows(const Sizes &sizes)
 {
     const qsizetype nodes = qsizetype(sizes.treeViewTop) * (sizes.treeViewChildren + 1);
     const QString shape = QStringLiteral("plan of %1×%2, two roles each").arg(sizes.treeViewTop).arg(sizes.treeViewChildren);
-    // The file is written before the count starts, and what the read gives
-    // back to the system afterwards, on a pool thread, is waited for.
+    // The file is written before the count starts, and the memory that
+    // writing it freed is given back first, so that the read cannot take
+    // pages that are already resident; what the read gives back to the
+    // system afterwards, on a pool thread, is waited for.
+    const auto prepare = [sizes] {
+        jsonPlanFile(sizes);
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    };
     const auto read = [sizes] {
         auto *model = new Pl::TreeModel;
         Pl::TreeJsonReader().readFile(jsonPlanFile(sizes), model->rootNode());
         QThreadPool::globalInstance()->waitForDone();
         return model->rootNode()->childCount() * qsizetype(sizes.treeViewChildren + 1);
     };
+    const auto readAsync = [sizes] {
+        auto *model = new Pl::TreeModel;
+        Pl::TreeJsonAsyncReader reader;
+        reader.readFile(jsonPlanFile(sizes), model->rootNode());
+        runToEnd(&reader);
+        QThreadPool::globalInstance()->waitForDone();
+        return model->rootNode()->childCount() * qsizetype(sizes.treeViewChildren + 1);
+    };
     return {
-        {shape + QStringLiteral(", read from its JSON file"), nodes, [sizes] { jsonPlanFile(sizes); }, read},
-        {shape + QStringLiteral(", built with insertNodes() and setData()"), nodes, [] {},
+        {shape + QStringLiteral(", read from its JSON file"), nodes, prepare, read},
+        {shape + QStringLiteral(", read from its JSON file by TreeJsonAsyncReader"), nodes, prepare, readAsync},
+        {shape + QStringLiteral(", built with insertNodes() and setData()"), nodes, prepare,
          [sizes] { return buildJsonPlan(new Pl::TreeModel, sizes); }},
     };
 }

@@ -81,6 +81,7 @@ int EditableTreeModelPrivate::columnRoleNumber(int column) const
 void EditableTreeModelPrivate::forgetRoleNumbers()
 {
     columnRoleNumbers.clear();
+    unloadedRoleNumberCache = unknownRole;
 }
 
 int EditableTreeModelPrivate::storedRole(int column, int role) const
@@ -332,6 +333,7 @@ EditableTreeModel::EditableTreeModel(QObject *parent)
     connect(this, &QAbstractItemModel::dataChanged, this,
             [d](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
                 d->relayDataChanged(topLeft, bottomRight, roles);
+                d->forgetAsked(topLeft, bottomRight, roles);
             });
     connect(this, &TreeModel::rolesChanged, this, [d] { d->forgetRoleNumbers(); });
     // Once the tree changes otherwise, a view's removal of its selection is
@@ -396,14 +398,6 @@ int EditableTreeModel::columnCount(const QModelIndex &parent) const
 {
     Q_UNUSED(parent)
     return qMax(1, int(d_editable->columns.size()));
-}
-
-/*!
-    \reimp
-*/
-bool EditableTreeModel::hasChildren(const QModelIndex &parent) const
-{
-    return parent.column() > 0 ? false : TreeModel::hasChildren(parent);
 }
 
 /*!

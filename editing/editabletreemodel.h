@@ -15,6 +15,7 @@ QT_BEGIN_NAMESPACE
 class QQmlComponent;
 QT_END_NAMESPACE
 Q_MOC_INCLUDE(<QtQml/qqmlcomponent.h>)
+Q_MOC_INCLUDE(<treenode.h>)
 
 namespace Pl {
 
@@ -32,6 +33,8 @@ class PLMODELSEDITING_EXPORT EditableTreeModel : public Pl::TreeModel
     Q_PROPERTY(QQmlComponent *nodeComponent READ nodeComponent WRITE setNodeComponent NOTIFY nodeComponentChanged)
     Q_PROPERTY(QVariantList columns READ columns WRITE setColumns NOTIFY columnsChanged)
     Q_PROPERTY(bool dragDropEnabled READ isDragDropEnabled WRITE setDragDropEnabled NOTIFY dragDropEnabledChanged)
+    Q_PROPERTY(QString unloadedChildrenRole READ unloadedChildrenRole WRITE setUnloadedChildrenRole
+                       NOTIFY unloadedChildrenRoleChanged)
 
 public:
     explicit EditableTreeModel(QObject *parent = nullptr);
@@ -62,6 +65,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     Q_INVOKABLE bool sortChildren(const QModelIndex &parent, const QString &role,
                                   Qt::SortOrder order = Qt::AscendingOrder);
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
     bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
@@ -88,6 +93,8 @@ public:
     QByteArray columnRole(int column) const;
     bool isDragDropEnabled() const;
     void setDragDropEnabled(bool enabled);
+    QString unloadedChildrenRole() const;
+    void setUnloadedChildrenRole(const QString &role);
 
     EditableTreeModelPrivate *d_func() { return d_editable; }
     const EditableTreeModelPrivate *d_func() const { return d_editable; }
@@ -98,6 +105,8 @@ Q_SIGNALS:
     void nodeComponentChanged();
     void columnsChanged();
     void dragDropEnabledChanged();
+    void unloadedChildrenRoleChanged();
+    void fetchChildren(Pl::TreeNode *node);
 
 protected:
     virtual TreeNode *createNode(TreeNode *parent);

@@ -46,6 +46,13 @@ public:
     int storedRole(int column, int role) const;
     // The roles whose values the cell holds of its own (clearItemData()).
     QList<int> ownRoles(const QModelIndex &index) const;
+    // Children on demand.
+    int unloadedRoleNumber() const;
+    bool hasUnloadedChildren(const QModelIndex &index) const;
+    bool wasAsked(const TreeNode *node) const;
+    void forgetAsked(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles);
+
     void sortChildren(const QList<TreeNode *> &parents, int role, Qt::SortOrder order,
                       const QList<QPersistentModelIndex> &layoutParents);
     void relayDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
@@ -88,6 +95,14 @@ public:
     QList<Vacated> vacated;
     // Role numbers by column, looked up from the role names on first use.
     mutable QList<int> columnRoleNumbers;
+
+    QString unloadedChildrenRole;
+    static constexpr int unknownRole = -2;
+    mutable int unloadedRoleNumberCache = unknownRole;
+    // The nodes whose children fetchMore() has asked for, while the value
+    // that says they have some to load stays as it was. The pointer tells a
+    // node from a later one at the same address.
+    QHash<const TreeNode *, QPointer<TreeNode>> askedForChildren;
 };
 
 } // namespace Pl

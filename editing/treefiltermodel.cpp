@@ -142,14 +142,21 @@ bool TreeFilterModelPrivate::before(const FilterNode *left, const FilterNode *ri
     return left->row < right->row;
 }
 
+// Puts sibling records in the order of a shown list: by row, then stably by
+// sort key when sorting.
+void TreeFilterModelPrivate::order(QList<FilterNode *> &nodes, const QModelIndex &sourceParent) const
+{
+    std::sort(nodes.begin(), nodes.end(), byRow);
+    if (sorting()) {
+        std::stable_sort(nodes.begin(), nodes.end(),
+                         [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, sourceParent); });
+    }
+}
+
 // Puts parent's shown list in order without telling anyone.
 void TreeFilterModelPrivate::sortQuietly(FilterNode *parent, const QModelIndex &sourceParent)
 {
-    std::sort(parent->shown.begin(), parent->shown.end(), byRow);
-    if (sorting()) {
-        std::stable_sort(parent->shown.begin(), parent->shown.end(),
-                         [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, sourceParent); });
-    }
+    order(parent->shown, sourceParent);
     parent->renumberShown();
 }
 
@@ -206,10 +213,7 @@ void TreeFilterModelPrivate::reposition(FilterNode *parent, FilterNode *node)
 void TreeFilterModelPrivate::resortShown(FilterNode *parent)
 {
     QList<FilterNode *> target = parent->shown;
-    const QModelIndex sourceParent = sourceIndexOf(parent);
-    std::sort(target.begin(), target.end(), byRow);
-    std::stable_sort(target.begin(), target.end(),
-                     [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, sourceParent); });
+    order(target, sourceIndexOf(parent));
     if (sameOrder(target, parent->shown))
         return;
     if (parent != &root && !parent->visible()) {
@@ -260,14 +264,10 @@ void TreeFilterModelPrivate::resortAll()
         return;
     std::vector<std::pair<FilterNode *, QList<FilterNode *>>> changes;
     const auto collect = [&](const auto &self, FilterNode *node, const QModelIndex &source) -> void {
-        QList<FilterNode *> order = node->shown;
-        std::sort(order.begin(), order.end(), byRow);
-        if (sorting()) {
-            std::stable_sort(order.begin(), order.end(),
-                             [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, source); });
-        }
-        if (!sameOrder(order, node->shown))
-            changes.emplace_back(node, std::move(order));
+        QList<FilterNode *> sorted = node->shown;
+        order(sorted, source);
+        if (!sameOrder(sorted, node->shown))
+            changes.emplace_back(node, std::move(sorted));
         for (const auto &child : node->children) {
             if (!child->children.empty())
                 self(self, child.get(), q_ptr->sourceModel()->index(child->row, 0, source));
@@ -283,8 +283,8 @@ void TreeFilterModelPrivate::resortAll()
     held.reserve(before.size());
     for (const QModelIndex &index : before)
         held.append({nodeOf(index), index.column()});
-    for (auto &[node, order] : changes) {
-        node->shown = std::move(order);
+    for (auto &[node, sorted] : changes) {
+        node->shown = std::move(sorted);
         node->renumberShown();
     }
     QModelIndexList after;
@@ -326,6 +326,31 @@ void TreeFilterModelPrivate::markWanted(FilterNode *node, bool coveredBelow)
                 || std::any_of(child->children.cbegin(), child->children.cend(),
                                [](const auto &grandChild) { return grandChild->wanted; });
     }
+}
+
+// Whether the rows first ... last of the pending move's source parent, put
+// under to, would show other rows than they show now (with every row passing
+// they show the same, covered or not).
+bool TreeFilterModelPrivate::coverChanges(const FilterNode *to, int first, int last)
+{
+    const bool coveredBelow = coversChildren(to);
+    const auto differs = [](const auto &self, const FilterNode *node) -> bool {
+        if (node->wanted != node->visible())
+            return true;
+        return std::any_of(node->children.cbegin(), node->children.cend(),
+                           [&self](const auto &child) { return self(self, child.get()); });
+    };
+    for (int row = first; row <= last; ++row) {
+        FilterNode *node = move.from->children[std::size_t(row)].get();
+        node->nextAccepted = node->accepted;
+        markWanted(node, coveredBelow || node->accepted);
+        node->wanted = node->accepted || coveredBelow
+                || std::any_of(node->children.cbegin(), node->children.cend(),
+                               [](const auto &child) { return child->wanted; });
+        if (differs(differs, node))
+            return true;
+    }
+    return false;
 }
 
 std::unique_ptr<FilterNode> TreeFilterModelPrivate::make(FilterNode *parent, int row,
@@ -438,11 +463,7 @@ void TreeFilterModelPrivate::insertShown(FilterNode *parent, QList<FilterNode *>
     if (nodes.isEmpty())
         return;
     const QModelIndex sourceParent = sorting() ? sourceIndexOf(parent) : QModelIndex();
-    std::sort(nodes.begin(), nodes.end(), byRow);
-    if (sorting()) {
-        std::stable_sort(nodes.begin(), nodes.end(),
-                         [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, sourceParent); });
-    }
+    order(nodes, sourceParent);
     if (parent != &root && !parent->visible()) {
         Q_ASSERT(!selfWanted(parent) && parent->shown.isEmpty());
         parent->shown = nodes;
@@ -740,7 +761,7 @@ void TreeFilterModelPrivate::sourceRowsAboutToBeMoved(const QModelIndex &sourceP
         if (from->children[std::size_t(r)]->visible())
             shownMoved.append(from->children[std::size_t(r)].get());
     }
-    if (showDescendants && coversChildren(from) != coversChildren(to)) {
+    if (showDescendants && coversChildren(from) != coversChildren(to) && coverChanges(to, first, last)) {
         removeShown(from, shownMoved);
         moveKind = MoveKind::Recovered;
         return;
@@ -830,9 +851,7 @@ void TreeFilterModelPrivate::sourceRowsMoved(const QModelIndex &sourceParent, in
             resortShown(from);
         } else {
             const QModelIndex sourceTo = sourceIndexOf(to);
-            std::sort(moving.begin(), moving.end(), byRow);
-            std::stable_sort(moving.begin(), moving.end(),
-                             [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, sourceTo); });
+            order(moving, sourceTo);
             for (FilterNode *node : std::as_const(moving))
                 moveShown(from, node->shownRow, to, landing(to, node, sourceTo));
         }

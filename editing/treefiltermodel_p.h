@@ -68,6 +68,7 @@ public:
     bool sorting() const { return sortColumn >= 0; }
     bool keyLess(const FilterNode *left, const FilterNode *right, const QModelIndex &sourceParent) const;
     bool before(const FilterNode *left, const FilterNode *right, const QModelIndex &sourceParent) const;
+    void order(QList<FilterNode *> &nodes, const QModelIndex &sourceParent) const;
     void sortQuietly(FilterNode *parent, const QModelIndex &sourceParent);
     qsizetype landing(FilterNode *parent, const FilterNode *node, const QModelIndex &sourceParent,
                       const FilterNode *skip = nullptr) const;
@@ -82,7 +83,7 @@ public:
     bool selfWanted(const FilterNode *node) const;
     bool wants(const FilterNode *node) const { return selfWanted(node) || !node->shown.isEmpty(); }
     void markWanted(FilterNode *node, bool coveredBelow);
-    void recover(FilterNode *node);
+    bool coverChanges(const FilterNode *to, int first, int last);
 
     void rebuild();
     void build(FilterNode *node, const QModelIndex &source, bool coveredBelow);

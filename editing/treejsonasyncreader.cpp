@@ -181,7 +181,7 @@ void TreeJsonAsyncReaderPrivate::releasePlan()
 {
     build = TreeJsonReaderPrivate::Build();
     QThreadPool::globalInstance()->start([plan = std::exchange(plan, TreeJsonPlan()), count = nodeCount]() mutable {
-        plan = TreeJsonPlan();
+        plan.release();
         TreeJsonHeap::releaseAfterRead(count);
     });
 }
@@ -339,7 +339,9 @@ bool TreeJsonAsyncReader::readFile(const QString &fileName, TreeNode *parent, qs
         }
         // What goes wrong from here on is told of the file's content.
         *prefix = fileName + QStringLiteral(": ");
-        return checker->planText(json, hasTarget, plan);
+        const bool planned = checker->planText(json, hasTarget, plan);
+        TreeJsonHeap::discard(&json);
+        return planned;
     });
 }
 

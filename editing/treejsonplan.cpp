@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 
 #include "treejsonplan_p.h"
+#include "treejsonheap_p.h"
 #include "treejsonvalues_p.h"
 
 #include <QtCore/qhash.h>
@@ -67,6 +68,13 @@ TreeJsonPlan TreeJsonPlan::fromDocument(const QJsonValue &document, const QByteA
     plan.topCount = top.size();
     DocumentWalk(&plan).nodes(top);
     return plan;
+}
+
+void TreeJsonPlan::release()
+{
+    TreeJsonHeap::discard(&values);
+    TreeJsonHeap::discard(&nodes);
+    *this = TreeJsonPlan();
 }
 
 void TreeJsonPlan::sortValues(qsizetype index)

@@ -59,6 +59,8 @@ public:
     static TreeJsonPlan fromDocument(const QJsonValue &document, const QByteArrayList &roles);
     // Orders the values of the node index by key, as QJsonObject does.
     void sortValues(qsizetype index);
+    // Empties the plan, giving the pages of its large blocks back.
+    void release();
 };
 
 } // namespace Pl

@@ -4,6 +4,7 @@
 #include "treejsonreader.h"
 #include "treejsonreader_p.h"
 #include "treejsonduplicatekeys_p.h"
+#include "treejsonheap_p.h"
 #include "treejsonparser_p.h"
 #include "editinglogging_p.h"
 #include "treeediting.h"
@@ -497,6 +498,16 @@ QList<TreeNode *> TreeJsonReaderPrivate::readPlan(const TreeJsonPlan &plan, Tree
     return made;
 }
 
+// The plan lives only as long as the read that makes the nodes of it.
+QList<TreeNode *> TreeJsonReaderPrivate::readText(const QByteArray &json, TreeNode *parent, qsizetype row)
+{
+    TreeJsonPlan plan;
+    const QList<TreeNode *> made = planText(json, parent != nullptr, &plan) ? readPlan(plan, parent, row)
+                                                                           : QList<TreeNode *>();
+    plan.release();
+    return made;
+}
+
 /*
     Nearly every text read is a document that the parser takes in one pass.
     One that it refuses is read again the thorough way, with Qt's parser and
@@ -639,10 +650,7 @@ QList<TreeNode *> TreeJsonReader::read(const QJsonValue &document, TreeNode *par
 QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *parent, qsizetype row)
 {
     d_record->errorString.clear();
-    TreeJsonPlan plan;
-    if (!d_record->planText(json, parent != nullptr, &plan))
-        return {};
-    return d_record->readPlan(plan, parent, row);
+    return d_record->readText(json, parent, row);
 }
 
 /*!
@@ -660,9 +668,10 @@ QList<TreeNode *> TreeJsonReader::readFile(const QString &fileName, TreeNode *pa
         d_record->errorString.prepend(fileName + QStringLiteral(": "));
         return {};
     }
-    const QList<TreeNode *> made = readData(json, parent, row);
+    const QList<TreeNode *> made = d_record->readText(json, parent, row);
     if (hasError())
         d_record->errorString.prepend(fileName + QStringLiteral(": "));
+    TreeJsonHeap::discard(&json);
     return made;
 }
 

@@ -59,6 +59,7 @@ public:
 
     QList<TreeNode *> read(const QJsonValue &document, TreeNode *parent, qsizetype row);
     QList<TreeNode *> readPlan(const TreeJsonPlan &plan, TreeNode *parent, qsizetype row);
+    QList<TreeNode *> readText(const QByteArray &json, TreeNode *parent, qsizetype row);
     bool fail(const QString &message);
     bool readWholeFile(const QString &fileName, QByteArray *json);
     // The text as a plan; a refused one is worded as parse() and

@@ -10,6 +10,7 @@
 #include <QtCore/qlocale.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace Pl {
 
@@ -18,55 +19,79 @@ static char hexDigit(uint digit)
     return char(digit < 10 ? '0' + digit : 'a' + digit - 10);
 }
 
-static void appendEscape(QByteArray *text, char16_t unit)
+// Written into room made for it: QByteArray's append() of repeated bytes
+// goes the long way, through insert().
+void TreeJsonText::appendIndent(QByteArray *text, int level)
 {
-    const char escape[] = {'\\', 'u', hexDigit(unit >> 12 & 0xf), hexDigit(unit >> 8 & 0xf),
-                           hexDigit(unit >> 4 & 0xf), hexDigit(unit & 0xf)};
-    text->append(escape, sizeof escape);
+    const qsizetype start = text->size();
+    text->resize(start + 4 * level);
+    std::memset(text->data() + start, ' ', size_t(4 * level));
+}
+
+static char *writeEscape(char *out, char16_t unit)
+{
+    *out++ = '\\';
+    *out++ = 'u';
+    *out++ = hexDigit(unit >> 12 & 0xf);
+    *out++ = hexDigit(unit >> 8 & 0xf);
+    *out++ = hexDigit(unit >> 4 & 0xf);
+    *out++ = hexDigit(unit & 0xf);
+    return out;
 }
 
 // As Qt's JSON writer: the two-character escapes, \u00XX for the other
 // control characters, UTF-8 for the rest, and \uXXXX for a surrogate
-// without its partner.
+// without its partner. The text is written into room made once for the
+// longest it can take, six bytes per UTF-16 unit, and cut to what it took.
 void TreeJsonText::appendString(QByteArray *text, QStringView string)
 {
-    text->append('"');
+    const qsizetype start = text->size();
+    text->resize(start + 2 + 6 * string.size());
+    char *out = text->data() + start;
+    *out++ = '"';
     const char16_t *unit = string.utf16();
     const char16_t *const end = unit + string.size();
     while (unit != end) {
         const char16_t u = *unit++;
         if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\') {
-            text->append(char(u));
+            *out++ = char(u);
             continue;
         }
+        const char *shortEscape = nullptr;
         switch (u) {
-        case '"': text->append("\\\"", 2); continue;
-        case '\\': text->append("\\\\", 2); continue;
-        case '\b': text->append("\\b", 2); continue;
-        case '\f': text->append("\\f", 2); continue;
-        case '\n': text->append("\\n", 2); continue;
-        case '\r': text->append("\\r", 2); continue;
-        case '\t': text->append("\\t", 2); continue;
+        case '"': shortEscape = "\\\""; break;
+        case '\\': shortEscape = "\\\\"; break;
+        case '\b': shortEscape = "\\b"; break;
+        case '\f': shortEscape = "\\f"; break;
+        case '\n': shortEscape = "\\n"; break;
+        case '\r': shortEscape = "\\r"; break;
+        case '\t': shortEscape = "\\t"; break;
         default: break;
         }
-        if (u < 0x20) {
-            appendEscape(text, u);
+        if (shortEscape) {
+            *out++ = shortEscape[0];
+            *out++ = shortEscape[1];
+        } else if (u < 0x20) {
+            out = writeEscape(out, u);
         } else if (u < 0x800) {
-            text->append(char(0xc0 | (u >> 6)));
-            text->append(char(0x80 | (u & 0x3f)));
+            *out++ = char(0xc0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3f));
         } else if (QChar::isHighSurrogate(u) && unit != end && QChar::isLowSurrogate(*unit)) {
             const char32_t code = QChar::surrogateToUcs4(u, *unit++);
-            const char bytes[] = {char(0xf0 | (code >> 18)), char(0x80 | ((code >> 12) & 0x3f)),
-                                  char(0x80 | ((code >> 6) & 0x3f)), char(0x80 | (code & 0x3f))};
-            text->append(bytes, sizeof bytes);
+            *out++ = char(0xf0 | (code >> 18));
+            *out++ = char(0x80 | ((code >> 12) & 0x3f));
+            *out++ = char(0x80 | ((code >> 6) & 0x3f));
+            *out++ = char(0x80 | (code & 0x3f));
         } else if (QChar::isSurrogate(u)) {
-            appendEscape(text, u);
+            out = writeEscape(out, u);
         } else {
-            const char bytes[] = {char(0xe0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3f)), char(0x80 | (u & 0x3f))};
-            text->append(bytes, sizeof bytes);
+            *out++ = char(0xe0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3f));
+            *out++ = char(0x80 | (u & 0x3f));
         }
     }
-    text->append('"');
+    *out++ = '"';
+    text->resize(out - text->constData());
 }
 
 void TreeJsonText::appendKey(QByteArray *text, QStringView key, int level)

@@ -28,7 +28,7 @@ namespace Pl {
 class TreeJsonText
 {
 public:
-    static void appendIndent(QByteArray *text, int level) { text->append(4 * level, ' '); }
+    static void appendIndent(QByteArray *text, int level);
     static void appendString(QByteArray *text, QStringView string);
     // A value at the given level (nested lists and maps indent from it).
     static void appendValue(QByteArray *text, const QJsonValue &value, int level);

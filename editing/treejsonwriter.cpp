@@ -163,7 +163,8 @@ bool TreeJsonWriterPrivate::nodeText(const TreeNode *node, int depth, const Tree
     if (valueTexts.size() < depth)
         valueTexts.resize(depth);
     QByteArray &values = valueTexts[depth - 1];
-    values.clear();
+    // Emptied, not cleared: the buffer is kept for the next node.
+    values.resize(0);
     valuesText(node, place, level + 1, &values);
     TreeJsonText::appendIndent(text, level);
     text->append("{\n", 2);
@@ -197,7 +198,7 @@ void TreeJsonWriterPrivate::valuesText(const TreeNode *node, const TreeJsonPlace
         qsizetype end;
     };
     QVarLengthArray<Piece, 16> pieces;
-    pieceText.clear();
+    pieceText.resize(0);
     for (qsizetype r = 0; r < roleOrder.size(); ++r) {
         const QString &name = roleNameTexts.at(r);
         if (name.isEmpty())

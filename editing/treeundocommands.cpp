@@ -27,10 +27,8 @@ TreeEditCommand::~TreeEditCommand()
 void TreeEditCommand::hold(const QList<QPointer<TreeNode>> &nodes)
 {
     for (const QPointer<TreeNode> &node : nodes) {
-        if (node) {
-            m_stack->hold(node);
+        if (node && m_stack->hold(node))
             m_held.append(node);
-        }
     }
 }
 
@@ -99,11 +97,19 @@ static bool allDetached(const QList<QPointer<TreeNode>> &nodes)
 }
 
 TreeInsertCommand::TreeInsertCommand(TreeUndoStackPrivate *stack, TreeNode *parent,
-                                     qsizetype row, const QList<QPointer<TreeNode>> &nodes)
+                                     qsizetype row, const QList<QPointer<TreeNode>> &nodes,
+                                     TreeNode *origin, qsizetype originRow)
     : TreeEditCommand(stack, stack->texts[TreeUndoStack::Insertion]),
-      m_parent(parent), m_row(row), m_nodes(nodes)
+      m_parent(parent), m_row(row), m_nodes(nodes), m_origin(origin), m_originRow(originRow)
 {
     hold(nodes);
+}
+
+// The tree the nodes came from, while it stands outside the model.
+TreeNode *TreeInsertCommand::liveOrigin() const
+{
+    TreeNode *origin = m_origin.data();
+    return origin && origin->model() != m_stack->model ? origin : nullptr;
 }
 
 bool TreeInsertCommand::apply(bool forward)
@@ -111,16 +117,21 @@ bool TreeInsertCommand::apply(bool forward)
     TreeNode *parent = liveParent(m_parent);
     if (!parent)
         return warnRefused("the parent is no longer in the model");
+    const qsizetype count = m_nodes.size();
+    TreeNode *origin = liveOrigin();
     if (!forward) {
         if (!standAt(parent, m_row, m_nodes))
             return warnRefused("the nodes no longer stand where they were inserted");
-        return TreeNodePrivate::get(parent)->takeOut(m_row, m_nodes.size(),
-                                                     TreeNodePrivate::Fate::Detach);
+        if (origin && m_originRow <= origin->childCount())
+            return TreeNodePrivate::get(parent)->move(m_row, count, origin, m_originRow);
+        return TreeNodePrivate::get(parent)->takeOut(m_row, count, TreeNodePrivate::Fate::Detach);
     }
-    if (!allDetached(m_nodes))
-        return warnRefused("a node was destroyed or stands elsewhere");
     if (m_row > parent->childCount())
         return warnRefused("the parent has fewer rows than before");
+    if (origin && standAt(origin, m_originRow, m_nodes))
+        return TreeNodePrivate::get(origin)->move(m_originRow, count, parent, m_row);
+    if (!allDetached(m_nodes))
+        return warnRefused("a node was destroyed or stands elsewhere");
     return TreeNodePrivate::get(parent)->insert(plain(m_nodes), m_row);
 }
 

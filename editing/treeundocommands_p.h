@@ -72,18 +72,27 @@ private:
     bool m_recorded = true;
 };
 
-// Nodes that came into a child list.
+/*
+    Nodes that came into a child list: new ones, or nodes moved in from
+    another tree (another model's, or a detached one), which undoing moves
+    back there.
+*/
 class TreeInsertCommand final : public TreeEditCommand
 {
 public:
     TreeInsertCommand(TreeUndoStackPrivate *stack, TreeNode *parent, qsizetype row,
-                      const QList<QPointer<TreeNode>> &nodes);
+                      const QList<QPointer<TreeNode>> &nodes, TreeNode *origin,
+                      qsizetype originRow);
     bool apply(bool forward) override;
 
 private:
+    TreeNode *liveOrigin() const;
+
     QPointer<TreeNode> m_parent;
     qsizetype m_row;
     QList<QPointer<TreeNode>> m_nodes;
+    QPointer<TreeNode> m_origin;
+    qsizetype m_originRow;
 };
 
 /*

@@ -20,10 +20,12 @@ void TreeUndoRegistry::add(TreeUndoStackPrivate *stack)
     threadRegistry->m_stacks.append(stack);
 }
 
+// A stack destroyed in a thread other than its own (moved there) is in no
+// registry of that thread.
 void TreeUndoRegistry::remove(TreeUndoStackPrivate *stack)
 {
-    Q_ASSERT(threadRegistry);
-    threadRegistry->m_stacks.removeOne(stack);
+    if (!threadRegistry || !threadRegistry->m_stacks.removeOne(stack))
+        return;
     if (threadRegistry->m_stacks.isEmpty()) {
         if (current() == threadRegistry)
             setCurrent(nullptr);
@@ -87,6 +89,18 @@ void TreeUndoRegistry::nodeLeftAsItDied(const TreeNode *node)
 {
     for (TreeUndoStackPrivate *stack : std::as_const(m_stacks))
         stack->dying.removeOne(node);
+}
+
+void TreeUndoRegistry::nodesMovingIn(TreeNode *sourceParent, qsizetype row)
+{
+    for (TreeUndoStackPrivate *stack : std::as_const(m_stacks))
+        stack->movingIn = {sourceParent, row, true};
+}
+
+void TreeUndoRegistry::nodesMovedIn()
+{
+    for (TreeUndoStackPrivate *stack : std::as_const(m_stacks))
+        stack->movingIn = {};
 }
 
 } // namespace Pl

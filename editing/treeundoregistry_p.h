@@ -54,6 +54,8 @@ public:
     bool keep(TreeNode *node) override;
     void nodeLeavingAsItDies(const TreeNode *node) override;
     void nodeLeftAsItDied(const TreeNode *node) override;
+    void nodesMovingIn(TreeNode *sourceParent, qsizetype row) override;
+    void nodesMovedIn() override;
 
 private:
     TreeUndoRegistry() = default;

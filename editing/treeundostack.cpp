@@ -79,8 +79,9 @@ namespace Pl {
     carried out (a node destroyed from outside, a node moved by an edit made
     while recording was impossible) is refused with a warning, changes
     nothing and is dropped from the stack; a macro is carried out whole or
-    not at all. When the model is destroyed or replaced, the stack is
-    cleared.
+    not at all. When the model is destroyed or replaced, or its
+    TreeModel::roles change (which renumbers the custom roles), the stack
+    is cleared.
 
     Nodes that came into the model from another tree go back detached when
     their insertion is undone. A role that a node's property served until a
@@ -91,6 +92,27 @@ namespace Pl {
     TreeEditing's \c save() and \c saveAsync(), and TreeJsonWriter writing a
     model whole, mark every stack of that model clean (setClean()), so that
     \l clean tells whether the tree has unsaved changes.
+*/
+
+/*!
+    \qmltype TreeUndoStack
+    \instantiates Pl::TreeUndoStack
+    \inqmlmodule Pelorin.Models.Editing
+    \brief Records every edit of a TreeModel's tree as an undoable step.
+
+    \qml
+    TreeUndoStack { id: history; model: plan }
+    Shortcut { sequence: StandardKey.Undo; onActivated: history.undo() }
+    Shortcut { sequence: StandardKey.Redo; onActivated: history.redo() }
+    \endqml
+
+    The properties canUndo, canRedo, undoText, redoText, index, cleanIndex,
+    clean, count, undoLimit and mergesEdits, and the methods undo(), redo(),
+    clear(), setClean(), beginMacro(), endMacro(), editText() and
+    setEditText() (with \c TreeUndoStack.Insertion, \c Removal, \c Move or
+    \c DataChange), are those of Pl::TreeUndoStack; so is group(text,
+    function), which calls the function inside a macro and returns its
+    result. See Pl::TreeUndoStack for what is recorded and how nodes live.
 */
 
 /*!
@@ -126,14 +148,15 @@ TreeUndoStackPrivate::~TreeUndoStackPrivate()
 TreeUndoStack::TreeUndoStack(QObject *parent)
     : QObject(parent), d_record(new TreeUndoStackPrivate(this))
 {
-    const auto refresh = [this] { d_record->refresh(); };
+    // QUndoStack announces every change of its state with one of these two
+    // signals, whoever changes it: its own actions too.
+    const auto refresh = [this] {
+        if (!d_record->pushing)
+            d_record->refresh();
+    };
     QUndoStack *stack = d_record->undoStack;
     connect(stack, &QUndoStack::indexChanged, this, refresh);
     connect(stack, &QUndoStack::cleanChanged, this, refresh);
-    connect(stack, &QUndoStack::canUndoChanged, this, refresh);
-    connect(stack, &QUndoStack::canRedoChanged, this, refresh);
-    connect(stack, &QUndoStack::undoTextChanged, this, refresh);
-    connect(stack, &QUndoStack::redoTextChanged, this, refresh);
 }
 
 /*!
@@ -442,35 +465,41 @@ QList<TreeUndoStack *> TreeUndoStack::stacksOf(const TreeModel *model)
     return TreeUndoRegistry::stacksOf(model);
 }
 
+// Announces what changed since the last look, each property once.
 void TreeUndoStackPrivate::refresh()
 {
     TreeUndoStack *q = q_ptr;
-    State now;
-    now.canUndo = undoStack->canUndo();
-    now.canRedo = undoStack->canRedo();
-    now.undoText = undoStack->undoText();
-    now.redoText = undoStack->redoText();
-    now.index = undoStack->index();
-    now.cleanIndex = undoStack->cleanIndex();
-    now.clean = undoStack->isClean();
-    now.count = undoStack->count();
-    const State was = std::exchange(announced, now);
-    if (was.index != now.index)
-        Q_EMIT q->indexChanged(now.index);
-    if (was.count != now.count)
+    State &was = announced;
+    const auto follow = [](auto &known, auto now) {
+        if (known == now)
+            return false;
+        known = std::move(now);
+        return true;
+    };
+    if (follow(was.index, undoStack->index()))
+        Q_EMIT q->indexChanged(was.index);
+    if (follow(was.count, undoStack->count()))
         Q_EMIT q->countChanged();
-    if (was.cleanIndex != now.cleanIndex)
+    if (follow(was.cleanIndex, undoStack->cleanIndex()))
         Q_EMIT q->cleanIndexChanged();
-    if (was.clean != now.clean)
-        Q_EMIT q->cleanChanged(now.clean);
-    if (was.canUndo != now.canUndo)
-        Q_EMIT q->canUndoChanged(now.canUndo);
-    if (was.canRedo != now.canRedo)
-        Q_EMIT q->canRedoChanged(now.canRedo);
-    if (was.undoText != now.undoText)
-        Q_EMIT q->undoTextChanged(now.undoText);
-    if (was.redoText != now.redoText)
-        Q_EMIT q->redoTextChanged(now.redoText);
+    if (follow(was.clean, undoStack->isClean()))
+        Q_EMIT q->cleanChanged(was.clean);
+    if (follow(was.canUndo, undoStack->canUndo()))
+        Q_EMIT q->canUndoChanged(was.canUndo);
+    if (follow(was.canRedo, undoStack->canRedo()))
+        Q_EMIT q->canRedoChanged(was.canRedo);
+    // The texts are read and compared for those who follow them only.
+    static const QMetaMethod undoTextSignal = QMetaMethod::fromSignal(&TreeUndoStack::undoTextChanged);
+    static const QMetaMethod redoTextSignal = QMetaMethod::fromSignal(&TreeUndoStack::redoTextChanged);
+    // A text not followed since the last look is announced as changed.
+    if (!q->isSignalConnected(undoTextSignal))
+        was.undoText.reset();
+    else if (follow(was.undoText, std::optional<QString>(undoStack->undoText())))
+        Q_EMIT q->undoTextChanged(*was.undoText);
+    if (!q->isSignalConnected(redoTextSignal))
+        was.redoText.reset();
+    else if (follow(was.redoText, std::optional<QString>(undoStack->redoText())))
+        Q_EMIT q->redoTextChanged(*was.redoText);
 }
 
 void TreeUndoStackPrivate::record(TreeEditCommand *command)
@@ -480,8 +509,11 @@ void TreeUndoStackPrivate::record(TreeEditCommand *command)
         macros.back()->append(command);
         return;
     }
+    // One look at the state after the push, in place of one per signal of
+    // QUndoStack's.
+    pushing = true;
     undoStack->push(command);
-    // A push that merges announces nothing; the count may still change.
+    pushing = false;
     refresh();
 }
 
@@ -496,18 +528,34 @@ bool TreeUndoStackPrivate::replay(TreeEditCommand *command, bool forward)
     return done;
 }
 
-void TreeUndoStackPrivate::hold(TreeNode *node)
+/*
+    Only the nodes whose lifetime matters are held: those that the stack
+    keeps, and those that the engine may collect (no QObject parent, owned
+    by JavaScript). A node that the stack takes into its care later is
+    referred to by the steps before it only through steps that are
+    destroyed before it, or that find it back in the tree.
+*/
+bool TreeUndoStackPrivate::hold(TreeNode *node)
 {
-    Held &entry = held[node];
-    if (entry.node != node) {
+    auto found = held.find(node);
+    if (found != held.end() && found->node != node) {
         // A node of the same address that died.
-        entry = Held();
-        entry.node = node;
+        held.erase(found);
+        found = held.end();
     }
-    if (entry.commands++ == 0 && QJSEngine::objectOwnership(node) == QJSEngine::JavaScriptOwnership) {
-        if (QJSEngine *engine = qjsEngine(node))
-            entry.reference = engine->newQObject(node);
+    if (found == held.end()) {
+        QJSEngine *engine = node->parent() ? nullptr : qjsEngine(node);
+        const bool collectable =
+                engine && QJSEngine::objectOwnership(node) == QJSEngine::JavaScriptOwnership;
+        if (!collectable)
+            return false;
+        found = held.insert(node, Held());
+        found->node = node;
+        if (collectable)
+            found->reference = engine->newQObject(node);
     }
+    ++found->commands;
+    return true;
 }
 
 void TreeUndoStackPrivate::release(TreeNode *node)
@@ -521,47 +569,32 @@ void TreeUndoStackPrivate::release(TreeNode *node)
     TreeNode *live = entry.node.data();
     if (live && entry.inCare && !live->parentNode())
         TreeDisposalKeeper::dispose({live});
-    for (TreeNode *below : entry.below)
-        release(below);
 }
 
 /*
-    Asked by the core before it disposes of node. A node of the removal in
-    progress, or a node below one that a step keeps detached, is kept:
-    the steps may bring it back.
+    Asked by the core before it disposes of node. The nodes of the removal
+    being recorded are kept: its step may bring them back.
 */
 bool TreeUndoStackPrivate::keep(TreeNode *node)
 {
-    if (!isRecording())
+    if (!isRecording() || pendingRemoval.unrecordable)
         return false;
-    const TreeNode *top = node;
-    while (const TreeNode *up = top->parentNode())
-        top = up;
-    const bool pending = !pendingRemoval.unrecordable
-            && std::any_of(pendingRemoval.nodes.cbegin(), pendingRemoval.nodes.cend(),
-                           [top](const QPointer<TreeNode> &removed) { return removed == top; });
-    if (pending) {
+    const bool pending = std::any_of(pendingRemoval.nodes.cbegin(), pendingRemoval.nodes.cend(),
+                                     [node](const QPointer<TreeNode> &removed) { return removed == node; });
+    if (pending)
         careFor.append(node);
-        return true;
-    }
-    const auto found = held.find(top);
-    if (top == rootNode() || found == held.end() || found->node != top)
-        return false;
-    takeIntoCare(node, top);
-    return true;
+    return pending;
 }
 
-// A node kept for the steps that hold top, the node at the top of its
-// detached subtree.
-void TreeUndoStackPrivate::takeIntoCare(TreeNode *node, const TreeNode *top)
+// The step that holds node from now on disposes of it.
+void TreeUndoStackPrivate::takeIntoCare(TreeNode *node)
 {
-    if (node == top) {
-        held[top].inCare = true;
-        return;
+    Held &entry = held[node];
+    if (entry.node != node) {
+        entry = Held();
+        entry.node = node;
     }
-    hold(node);
-    held[node].inCare = true;
-    held[top].below.append(node);
+    entry.inCare = true;
 }
 
 TreeNode *TreeUndoStackPrivate::rootNode() const
@@ -574,6 +607,16 @@ TreeNode *TreeUndoStackPrivate::nodeOf(const QModelIndex &index) const
     if (!index.isValid())
         return rootNode();
     return static_cast<TreeNode *>(index.internalPointer());
+}
+
+static QList<int> customRolesOf(const QList<int> &roles)
+{
+    QList<int> custom;
+    for (int role : roles) {
+        if (role >= Qt::UserRole)
+            custom.append(role);
+    }
+    return custom;
 }
 
 void TreeUndoStackPrivate::attach(TreeModel *newModel)
@@ -607,6 +650,7 @@ void TreeUndoStackPrivate::attach(TreeModel *newModel)
         QObject::connect(newModel, &QObject::destroyed, q_ptr, [d] { d->modelDestroyed(); }),
     };
     roles = followedRoles();
+    customRoles = customRolesOf(roles);
     snapshotSubtree(rootNode());
 }
 
@@ -665,7 +709,9 @@ void TreeUndoStackPrivate::rowsInserted(const QModelIndex &parent, int first, in
                                      "notification is not recorded");
         return;
     }
-    record(new TreeInsertCommand(this, node, first, nodes));
+    const Origin origin = std::exchange(movingIn, Origin());
+    record(new TreeInsertCommand(this, node, first, nodes,
+                                 origin.active ? origin.parent.data() : nullptr, origin.row));
 }
 
 void TreeUndoStackPrivate::rowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
@@ -705,13 +751,10 @@ void TreeUndoStackPrivate::rowsRemoved(const QModelIndex &parent, int, int)
             return disposeCared();
         }
     }
+    // The kept nodes are taken into care before the step holds them.
+    for (TreeNode *node : cared)
+        takeIntoCare(node);
     record(new TreeRemoveCommand(this, pending.parent, pending.row, pending.nodes));
-    for (TreeNode *node : cared) {
-        const TreeNode *top = node;
-        while (const TreeNode *up = top->parentNode())
-            top = up;
-        takeIntoCare(node, top);
-    }
 }
 
 void TreeUndoStackPrivate::rowsAboutToBeMoved(const QModelIndex &source, int first, int last,
@@ -814,29 +857,41 @@ QList<int> TreeUndoStackPrivate::followedRoles() const
     return list;
 }
 
+// The custom roles take their numbers from the list: the steps' numbers
+// would name other roles now.
 void TreeUndoStackPrivate::rolesChanged()
 {
     roles = followedRoles();
+    customRoles = customRolesOf(roles);
     values.clear();
     snapshotSubtree(rootNode());
+    if (undoStack->count() > 0 && macros.empty()) {
+        ++revision;
+        undoStack->clear();
+        refresh();
+    }
 }
 
+// The stored values, and the custom roles that a node's properties serve.
 void TreeUndoStackPrivate::snapshotSubtree(TreeNode *top)
 {
     if (!top || !model)
         return;
     TreeNodePrivate::get(top)->forEachInSubtree([this](TreeNodePrivate *record) {
-        RoleValues &known = values[record->q_ptr];
-        known.clear();
-        for (int role : std::as_const(roles)) {
-            QVariant value = record->dataIn(model, role);
+        RoleValues known;
+        const RoleDataStore &store = record->roleData();
+        store.forEach([&known](int role, const QVariant &value) {
+            if (value.isValid())
+                known.append({role, value});
+        });
+        for (int role : std::as_const(customRoles)) {
+            if (store.contains(role))
+                continue;
+            QVariant value = record->unstoredData(model, role);
             if (value.isValid())
                 known.append({role, std::move(value)});
         }
-        record->roleData().forEach([&known, this](int role, const QVariant &value) {
-            if (!roles.contains(role))
-                known.append({role, value});
-        });
+        values.insert(record->q_ptr, std::move(known));
     });
 }
 

@@ -26,6 +26,7 @@
 #include <QtGui/qundostack.h>
 #include <QtQml/qjsvalue.h>
 
+#include <optional>
 #include <vector>
 
 namespace Pl {
@@ -74,10 +75,10 @@ public:
         last command that refers to it goes and it stands in no list, the
         stack disposes of it as the removal would have.
     */
-    void hold(TreeNode *node);
+    bool hold(TreeNode *node);
     void release(TreeNode *node);
     bool keep(TreeNode *node);
-    void takeIntoCare(TreeNode *node, const TreeNode *top);
+    void takeIntoCare(TreeNode *node);
 
     TreeNode *nodeOf(const QModelIndex &index) const;
     TreeNode *rootNode() const;
@@ -99,6 +100,7 @@ public:
     QPointer<TreeModel> model;
     QList<QMetaObject::Connection> connections;
     int replaying = 0;
+    bool pushing = false;
     // Counts what changes the tree's state on the stack: steps recorded,
     // undone, redone or dropped.
     quint64 revision = 0;
@@ -120,6 +122,15 @@ public:
     Pending pendingMove;
     // The nodes of the pending removal that it disposed of.
     QList<TreeNode *> careFor;
+    // Where the nodes of an insertion in progress come from, when they are
+    // moved in from another tree.
+    struct Origin
+    {
+        QPointer<TreeNode> parent;
+        qsizetype row = -1;
+        bool active = false;
+    };
+    Origin movingIn;
     // The nodes leaving their lists as they are destroyed.
     QList<const TreeNode *> dying;
 
@@ -129,22 +140,21 @@ public:
         int commands = 0;
         bool inCare = false;
         QJSValue reference;
-        // Nodes below it that a disposal of them handed to the stack,
-        // released with it.
-        QList<TreeNode *> below;
     };
     QHash<const TreeNode *, Held> held;
 
     QHash<const TreeNode *, RoleValues> values;
     QList<int> roles;
+    // The roles from Qt::UserRole on among them.
+    QList<int> customRoles;
 
     // What the properties last announced, to tell what changed.
     struct State
     {
         bool canUndo = false;
         bool canRedo = false;
-        QString undoText;
-        QString redoText;
+        std::optional<QString> undoText;
+        std::optional<QString> redoText;
         int index = 0;
         int cleanIndex = 0;
         bool clean = true;

@@ -50,9 +50,17 @@ public:
     virtual void nodeLeavingAsItDies(const TreeNode *node) = 0;
     virtual void nodeLeftAsItDied(const TreeNode *node) = 0;
 
+    // Nodes taken from row of sourceParent's list, in another model's tree
+    // or a detached one, go into a tree as an insertion, announced between
+    // these two calls: a keeper that undoes the insertion can put them back.
+    // sourceParent is null when the removal's slots destroyed it.
+    virtual void nodesMovingIn(TreeNode *sourceParent, qsizetype row) = 0;
+    virtual void nodesMovedIn() = 0;
+
     // The deferred deletion that a removal would have given nodes; no
     // keeper is asked.
     static void dispose(const QList<TreeNode *> &nodes);
+
 
 protected:
     TreeDisposalKeeper() = default;

@@ -225,7 +225,8 @@ private:
     bool moveAcrossParents(qsizetype from, qsizetype count, TreeNode *destination, qsizetype to);
     bool moveWithinModel(const Location &source, qsizetype from, qsizetype count,
                          TreeNode *destination, const Location &sink, qsizetype row);
-    static void moveInto(const QList<TreeNode *> &moving, TreeNode *destination, qsizetype row);
+    static void moveInto(const QList<TreeNode *> &moving, TreeNode *destination, qsizetype row,
+                         TreeNode *source, qsizetype from);
     bool isMovedOrBelow(const TreeNode *node, qsizetype from, qsizetype count) const;
     qsizetype rowForIndex(qsizetype index) const;
     QList<TreeNode *> cutBlock(qsizetype from, qsizetype count);

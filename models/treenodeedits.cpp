@@ -389,7 +389,7 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
     if (refusedWhileAnnouncing(source.model) || refusedWhileAnnouncing(sink.model))
         return false;
     if (!source.model) {
-        moveInto(cutBlock(from, count), destination, row);
+        moveInto(cutBlock(from, count), destination, row, q_ptr, from);
         return true;
     }
     // Slots of the removal's notifications may destroy the nodes on their way,
@@ -397,6 +397,9 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
     // the destination or put into it above the row move the row with them, so
     // that the nodes still land before the node that followed it.
     QList<TreeNode *> moving;
+    qsizetype movedFrom = from;
+    // The slots of the removal may destroy the source parent.
+    TreeNode *movedOutOf = nullptr;
     TreeEditScope flight(nullptr, destination, TreeEditScope::Signalling);
     flight.setDestination(destination, row);
     {
@@ -404,6 +407,7 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
         out.setBlock(from, count);
         source.model->beginRemoveRows(source.index, int(from), int(from + count - 1));
         if (out.node()) {
+            movedFrom = out.first();
             moving = cutBlock(out.first(), out.count());
             for (TreeNode *node : std::as_const(moving))
                 get(node)->setLinkOverSubtree(nullptr);
@@ -412,21 +416,28 @@ bool TreeNodePrivate::moveAcrossParents(qsizetype from, qsizetype count, TreeNod
         flight.setIncoming(moving.data(), moving.size());
         if (TreeModel *model = out.model())
             model->endRemoveRows();
+        movedOutOf = out.node();
     }
     moving.removeIf([](TreeNode *node) { return !node || get(node)->parent; });
     flight.setIncoming(nullptr, 0);
-    moveInto(moving, flight.destination(), flight.row());
+    moveInto(moving, flight.destination(), flight.row(), movedOutOf, movedFrom);
     return true;
 }
 
 // The last step of a move out of a tree: the nodes go into the destination
 // as an insert. Nodes it can no longer take stay detached.
 void TreeNodePrivate::moveInto(const QList<TreeNode *> &moving, TreeNode *destination,
-                               qsizetype row)
+                               qsizetype row, TreeNode *source, qsizetype from)
 {
     if (moving.isEmpty())
         return;
-    if (!destination || !get(destination)->insert(moving, row)) {
+    TreeDisposalKeeper *keeper = TreeThreadState::current().disposalKeeper;
+    if (keeper)
+        keeper->nodesMovingIn(source, from);
+    const bool inserted = destination && get(destination)->insert(moving, row);
+    if (keeper && keeper == TreeThreadState::current().disposalKeeper)
+        keeper->nodesMovedIn();
+    if (!inserted) {
         for (TreeNode *node : moving)
             releaseEngineOwnership(node);
     }

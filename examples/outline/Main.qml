@@ -16,6 +16,7 @@ ApplicationWindow {
 
     property alias plan: plan
     property alias editor: editor
+    property alias undoActions: undoActions
     // Why the last Save or Open failed.
     property string statusText
     // The read of the plan that Open started, while it runs and after.
@@ -25,10 +26,10 @@ ApplicationWindow {
         outline.expandRecursively()
     }
 
-    width: 560
+    width: 800
     height: 600
     visible: true
-    title: qsTr("PLModels: moving plan")
+    title: (undoActions.unsaved ? "* " : "") + qsTr("PLModels: moving plan")
 
     PlanModel {
         id: plan
@@ -38,20 +39,33 @@ ApplicationWindow {
         id: editor
         model: plan
         view: outline
+        undoStack: undoActions.stack
         onTaskAdded: outline.editing = true
+    }
+
+    OutlineUndoActions {
+        id: undoActions
+        model: plan
     }
 
     header: ToolBar {
         RowLayout {
             spacing: 0
             Repeater {
-                model: [openAction, saveAction, addChildAction, addSiblingAction, removeAction,
-                    moveUpAction, moveDownAction, indentAction, outdentAction, priorityAction]
+                model: [openAction, saveAction, undoActions.undo, undoActions.redo, addChildAction,
+                    addSiblingAction, removeAction, moveUpAction, moveDownAction, indentAction,
+                    outdentAction, priorityAction]
                 ToolButton {
                     required property Action modelData
                     action: modelData
                     focusPolicy: Qt.NoFocus
                 }
+            }
+            Label {
+                text: qsTr("Unsaved changes")
+                font.italic: true
+                visible: undoActions.unsaved
+                leftPadding: 6
             }
         }
     }
@@ -109,6 +123,11 @@ ApplicationWindow {
     property FileDialog saveDialog: null
     footer: ColumnLayout {
         spacing: 0
+        OutlineSearchBar {
+            id: searchBar
+            Layout.fillWidth: true
+            model: plan
+        }
         // Large plans open in slices between frames: the window stays live
         // and shows how far the read has come.
         ProgressBar {
@@ -186,7 +205,7 @@ ApplicationWindow {
     Outline {
         id: outline
         anchors.fill: parent
-        model: plan
+        model: searchBar.results
         delegate: TaskDelegate {}
     }
 }

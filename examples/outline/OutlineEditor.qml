@@ -18,14 +18,24 @@ QtObject {
         Task { display: qsTr("New task") }
     }
 
+    // Records the edits for Undo; an edit of several steps is one step.
+    property TreeUndoStack undoStack: null
+
     signal taskAdded()
+
+    function recorded(text: string, edit: var) {
+        if (undoStack)
+            undoStack.group(text, edit)
+        else
+            edit()
+    }
 
     function currentNode(): TreeNode {
         return TreeEditing.nodeAt(view.selectionModel.currentIndex)
     }
 
     function select(node: TreeNode) {
-        const index = TreeEditing.indexOf(node)
+        const index = view.model.mapFromSource(TreeEditing.indexOf(node))
         view.expandToIndex(index)
         view.selectionModel.setCurrentIndex(index, ItemSelectionModel.ClearAndSelect)
     }
@@ -99,33 +109,45 @@ QtObject {
         TreeEditing.move(current, grandparent, TreeEditing.row(parentNode) + 1)
     }
 
+    // A save of the plan marks its undo stack clean.
     function save(file: url): bool {
         return TreeEditing.save(model, file)
     }
 
-    // The file's tasks come in after the plan's own, in one insertion, and
-    // only then do the old ones go: a file that cannot be read leaves the
-    // plan as it was.
-    function open(file: url): bool {
+    // The file's tasks are read into a model of their own, where the undo
+    // stack does not record them, and then take the place of the plan's
+    // tasks in one step: a file that cannot be read leaves the plan as it
+    // was, and one Undo brings the old tasks back.
+    readonly property TreeModel incoming: TreeModel {
+        roles: editor.model.roles
+    }
+
+    function replaceTasks(tasks: list<TreeNode>) {
         const old = TreeEditing.children(model)
-        const opened = TreeEditing.open(file, model, -1, taskComponent)
+        recorded(qsTr("Open"), () => {
+            for (const task of tasks)
+                TreeEditing.move(task, model)
+            for (const task of old)
+                TreeEditing.remove(task)
+        })
+        if (undoStack)
+            undoStack.setClean()
+    }
+
+    function open(file: url): bool {
+        const opened = TreeEditing.open(file, incoming, -1, taskComponent)
         if (opened.length === 0 && TreeEditing.errorString !== "")
             return false
-        for (const task of old)
-            TreeEditing.remove(task)
+        replaceTasks(opened)
         return true
     }
 
     // The same without blocking the window: the file is parsed on a worker
-    // thread and its tasks are made between frames; the old tasks go once
-    // the new ones are in. The run tells its progress, and why it failed.
+    // thread and its tasks are made between frames. The run tells its
+    // progress, and why it failed.
     function openAsync(file: url): TreeJsonAsyncReader {
-        const old = TreeEditing.children(model)
-        const reading = TreeEditing.openAsync(file, model, -1, taskComponent)
-        reading.finished.connect(() => {
-            for (const task of old)
-                TreeEditing.remove(task)
-        })
+        const reading = TreeEditing.openAsync(file, incoming, -1, taskComponent)
+        reading.finished.connect(() => replaceTasks(reading.nodes))
         return reading
     }
 }

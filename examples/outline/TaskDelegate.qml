@@ -46,7 +46,9 @@ TreeViewDelegate {
     }
 
     implicitHeight: 30
-    rightPadding: 10
+    // A task shown only as the path to a match (or under one) is greyed.
+    opacity: delegate.model.matched === false ? 0.45 : 1
+    rightPadding: 22
 
     contentItem: RowLayout {
         spacing: 6
@@ -100,6 +102,8 @@ TreeViewDelegate {
             }
         }
     }
+
+    TaskDragArea { row: delegate; task: delegate.task }
 
     // A TreeView does not hand double clicks on to its delegates in Qt 6.4,
     // so two clicks within the double-click interval count as one here.

@@ -10,16 +10,27 @@
 // the frames rendered while --load read the plan, and exits.
 // With --screenshot FILE.png, or on a headless display (QT_QPA_PLATFORM=
 // offscreen), the program expands the tree, renders one frame to the PNG,
-// prints the plan as an indented outline and exits.
+// prints the plan as an indented outline and exits. --search TEXT types TEXT
+// into the search field and --sort N picks the Nth order of the sort choice
+// (1 titles A–Z, 2 Z–A, 3 by priority); the screenshot then also prints the
+// rows the window shows. --show-drag FILE.png first drags a task onto another
+// with the mouse and saves the frame of the drag in progress. With
+// --edit-then-undo as well, it first removes the second task, saves that
+// frame next to FILE (FILE-edited.png) and undoes the removal.
+
+#include "dragdemo.h"
 
 #include <PLModels/TreeEditing>
 #include <PLModels/TreeJsonAsyncReader>
 #include <PLModels/TreeJsonWriter>
 #include <PLModels/TreeModel>
 #include <PLModels/TreeNode>
+#include <PLModels/TreeUndoStack>
 
+#include <QtCore/qabstractitemmodel.h>
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qdir.h>
+#include <QtCore/qfileinfo.h>
 #include <QtCore/qpointer.h>
 #include <QtCore/qtextstream.h>
 #include <QtCore/qtimer.h>
@@ -47,6 +58,19 @@ static void printOutline(QTextStream &out, const Pl::TreeNode *node, int doneRol
     }
 }
 
+// The rows the outline shows through the search, a star on each match.
+static void printShown(QTextStream &out, const QAbstractItemModel &shown, const QModelIndex &parent = {},
+                       int depth = 0)
+{
+    const int matched = shown.roleNames().key("matched");
+    for (int row = 0; row < shown.rowCount(parent); ++row) {
+        const QModelIndex index = shown.index(row, 0, parent);
+        out << QString(depth * 2, QLatin1Char(' ')) << index.data().toString()
+            << (index.data(matched).toBool() ? " *" : "") << '\n';
+        printShown(out, shown, index, depth + 1);
+    }
+}
+
 static int saveScreenshot(QQuickWindow *window, const QString &file)
 {
     QMetaObject::invokeMethod(window, "expandAll");
@@ -60,6 +84,33 @@ static int saveScreenshot(QQuickWindow *window, const QString &file)
     const auto *plan = qvariant_cast<Pl::TreeModel *>(window->property("plan"));
     const QHash<int, QByteArray> roles = plan->roleNames();
     printOutline(out, plan->rootNode(), roles.key("done"), roles.key("priority"));
+    const QObject *searchBar = window->findChild<QObject *>(QStringLiteral("searchBar"));
+    if (searchBar && (!searchBar->property("text").toString().isEmpty() || searchBar->property("sortChoice").toInt() > 0)) {
+        out << "Shown:\n";
+        printShown(out, *qvariant_cast<QAbstractItemModel *>(searchBar->property("results")));
+    }
+    return 0;
+}
+
+// The stack that records the edits of the window's plan, for Undo.
+static Pl::TreeUndoStack *undoStackOf(const QQuickWindow *window)
+{
+    const auto *undoActions = qvariant_cast<QObject *>(window->property("undoActions"));
+    return qvariant_cast<Pl::TreeUndoStack *>(undoActions->property("stack"));
+}
+
+// An edit and its undo through the window's undo stack, with a frame of the
+// plan in between.
+static int editThenUndo(QQuickWindow *window, const QString &file)
+{
+    const auto *plan = qvariant_cast<Pl::TreeModel *>(window->property("plan"));
+    Pl::TreeUndoStack *stack = undoStackOf(window);
+    Pl::TreeEditing::remove(plan->rootNode()->childNode(1));
+    const QFileInfo info(file);
+    const QString edited = info.dir().filePath(info.completeBaseName() + QStringLiteral("-edited.png"));
+    if (const int failed = saveScreenshot(window, edited))
+        return failed;
+    stack->undo();
     return 0;
 }
 
@@ -77,9 +128,11 @@ static void loadPlan(QQmlEngine *engine, QQuickWindow *window, const QString &fi
     window->setProperty("loading", QVariant::fromValue(reader));
     const QList<QPointer<Pl::TreeNode>> declared(plan->rootNode()->childNodes().cbegin(),
                                                  plan->rootNode()->childNodes().cend());
-    QObject::connect(reader, &Pl::TreeJsonAsyncReader::finished, window, [declared, done] {
+    QObject::connect(reader, &Pl::TreeJsonAsyncReader::finished, window, [window, declared, done] {
         for (Pl::TreeNode *node : declared)
             Pl::TreeEditing::remove(node);
+        // The plan opened is where Undo starts.
+        undoStackOf(window)->clear();
         done(true);
     });
     QObject::connect(reader, &Pl::TreeJsonAsyncReader::failed, window, [done](const QString &error) {
@@ -117,6 +170,20 @@ int main(int argc, char *argv[])
     const QCommandLineOption countFrames(QStringLiteral("count-frames"),
                                          QStringLiteral("Print the frames rendered while --load read the plan, and exit."));
     parser.addOption(countFrames);
+    const QCommandLineOption showDrag(QStringLiteral("show-drag"),
+                                      QStringLiteral("Drag a task with the mouse, save the drag in progress to <file>, and drop it."),
+                                      QStringLiteral("file"));
+    parser.addOption(showDrag);
+    const QCommandLineOption search(QStringLiteral("search"), QStringLiteral("Search the plan for <text>."),
+                                    QStringLiteral("text"));
+    parser.addOption(search);
+    const QCommandLineOption sort(QStringLiteral("sort"),
+                                  QStringLiteral("Show the plan in order <n> of the sort choice."),
+                                  QStringLiteral("n"));
+    parser.addOption(sort);
+    const QCommandLineOption editAndUndo(QStringLiteral("edit-then-undo"),
+                                         QStringLiteral("Before the screenshot, remove a task and undo it."));
+    parser.addOption(editAndUndo);
     parser.process(app);
 
     QQmlApplicationEngine engine;
@@ -126,6 +193,12 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
     auto *plan = qvariant_cast<Pl::TreeModel *>(window->property("plan"));
+    if (QObject *searchBar = window->findChild<QObject *>(QStringLiteral("searchBar"))) {
+        if (parser.isSet(search))
+            searchBar->setProperty("text", parser.value(search));
+        if (parser.isSet(sort))
+            searchBar->setProperty("sortChoice", parser.value(sort).toInt());
+    }
     const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
 
     // What comes once the plan is there: saving it, and the screenshot.
@@ -134,9 +207,15 @@ int main(int argc, char *argv[])
             return QCoreApplication::exit(1);
         if (parser.isSet(countFrames))
             return QCoreApplication::exit(0);
+        if (parser.isSet(showDrag) && !showDragInProgress(window, parser.value(showDrag)))
+            return QCoreApplication::exit(1);
         if (parser.isSet(screenshot) || headless) {
-            QCoreApplication::exit(saveScreenshot(window, parser.isSet(screenshot) ? parser.value(screenshot)
-                                                                                   : QStringLiteral("outline.png")));
+            const QString file = parser.isSet(screenshot) ? parser.value(screenshot) : QStringLiteral("outline.png");
+            if (parser.isSet(editAndUndo)) {
+                if (const int failed = editThenUndo(window, file))
+                    return QCoreApplication::exit(failed);
+            }
+            QCoreApplication::exit(saveScreenshot(window, file));
         }
     };
     int frames = 0;

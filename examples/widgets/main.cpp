@@ -1,28 +1,33 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 
-// A QTreeView over a TreeModel built in C++: the contents of a user guide,
-// with a status per section kept in a custom role, shown by a colour and a
-// tool tip. The toolbar reshapes the tree through the node operations, and
-// the view edits titles in place (F2 or double-click).
+// A QTreeView over an EditableTreeModel built in C++: the contents of a user
+// guide, with a status per section kept in a custom role, shown in a column
+// of its own, by a colour and a tool tip. The toolbar reshapes the tree
+// through the node operations, and the view edits titles in place (F2 or
+// double-click). The Edit menu undoes and redoes every edit, whether made
+// from the toolbar or in the view.
 //
 // With --screenshot FILE.png, or on a headless display, the program expands
 // the tree, saves one frame to the PNG, prints the tree as an outline and
 // exits.
 
-#include "editabletreemodel.h"
 #include "outlineeditor.h"
 
+#include <PLModels/EditableTreeModel>
 #include <PLModels/TreeNode>
+#include <PLModels/TreeUndoStack>
 
 #include <QtCore/qcommandlineparser.h>
 #include <QtCore/qdir.h>
 #include <QtCore/qtextstream.h>
 #include <QtGui/qcolor.h>
 #include <QtGui/qkeysequence.h>
+#include <QtGui/qundostack.h>
 #include <QtWidgets/qapplication.h>
 #include <QtWidgets/qboxlayout.h>
 #include <QtWidgets/qheaderview.h>
+#include <QtWidgets/qmenubar.h>
 #include <QtWidgets/qtoolbar.h>
 #include <QtWidgets/qtreeview.h>
 
@@ -68,7 +73,7 @@ static void printOutline(QTextStream &out, const QAbstractItemModel &model,
     for (int row = 0; row < model.rowCount(parent); ++row) {
         const QModelIndex index = model.index(row, 0, parent);
         out << QString(depth * 2, QLatin1Char(' ')) << "- " << index.data().toString()
-            << "  [" << index.data(StatusRole).toString() << "]\n";
+            << "  [" << index.siblingAtColumn(1).data().toString() << "]\n";
         printOutline(out, model, index, depth + 1);
     }
 }
@@ -92,6 +97,19 @@ static QToolBar *makeToolBar(OutlineEditor *editor)
     return bar;
 }
 
+// The stack's own actions: their texts name the edit they undo or redo.
+static QMenuBar *makeMenuBar(Pl::TreeUndoStack *undoStack)
+{
+    auto *bar = new QMenuBar;
+    QMenu *edit = bar->addMenu(QObject::tr("&Edit"));
+    QAction *undo = undoStack->undoStack()->createUndoAction(edit);
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = undoStack->undoStack()->createRedoAction(edit);
+    redo->setShortcut(QKeySequence::Redo);
+    edit->addActions({undo, redo});
+    return bar;
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -104,16 +122,28 @@ int main(int argc, char *argv[])
     parser.addOption(screenshot);
     parser.process(app);
 
-    EditableTreeModel model;
+    // Column 0 shows the title, column 1 the status; only titles are edited.
+    Pl::EditableTreeModel model;
     model.setRoles({"status"});
+    model.setColumns({QVariantMap{{QStringLiteral("role"), QStringLiteral("display")},
+                                  {QStringLiteral("title"), QStringLiteral("Section")}},
+                      QVariantMap{{QStringLiteral("role"), QStringLiteral("status")},
+                                  {QStringLiteral("title"), QStringLiteral("Status")}}});
+    model.setEditableRoles({"display"});
     buildGuide(model.rootNode());
+
+    Pl::TreeUndoStack undoStack;
+    undoStack.setModel(&model);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("PLModels: user guide contents"));
     auto *view = new QTreeView;
     view->setModel(&model);
-    view->header()->hide();
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     auto *layout = new QVBoxLayout(&window);
+    layout->setMenuBar(makeMenuBar(&undoStack));
     layout->addWidget(makeToolBar(new OutlineEditor(&model, view)));
     layout->addWidget(view);
     window.resize(520, 420);

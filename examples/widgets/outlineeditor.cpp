@@ -26,10 +26,13 @@ TreeNode *OutlineEditor::currentNode() const
     return node ? node : m_model->rootNode();
 }
 
+// Named before it is inserted, so that the new section arrives with its
+// title: one insertion, and one step to undo.
 TreeNode *OutlineEditor::newSection(TreeNode *parent, qsizetype row)
 {
-    TreeNode *section = parent->insertNodes(row, 1).constFirst();
+    auto *section = new TreeNode(parent);
     section->setDisplayData(tr("New section"));
+    parent->insertNode(section, row);
     return section;
 }
 

@@ -127,6 +127,72 @@ DragResult dragAndDrop(QTreeView &source, const QModelIndexList &rows, QTreeView
     return result;
 }
 
+/*
+    Folders loaded as views expand them, from a table of their entries;
+    an entry ending in '/' is a folder with entries of its own. It counts
+    the requests per folder.
+*/
+struct LazyFolders
+{
+    static constexpr int hasMoreRole = Qt::UserRole + 1;
+
+    explicit LazyFolders(EditableTreeModel *model, QHash<QString, QStringList> table)
+        : model(model), entries(std::move(table))
+    {
+        model->setRoles({"hasMore"});
+        model->setUnloadedChildrenRole(QStringLiteral("hasMore"));
+        QObject::connect(model, &EditableTreeModel::fetchChildren, model,
+                         [this](TreeNode *folder) { load(folder); });
+    }
+    // A node that its owner deletes, wherever it stands then.
+    static TreeNode *entry(const QString &name, QObject *owner)
+    {
+        auto *node = new TreeNode(owner);
+        node->setDisplayData(name.chopped(name.endsWith(QLatin1Char('/')) ? 1 : 0));
+        if (name.endsWith(QLatin1Char('/')))
+            node->setData(true, hasMoreRole);
+        return node;
+    }
+    void addTopLevel(const QStringList &names)
+    {
+        QList<TreeNode *> nodes;
+        for (const QString &name : names)
+            nodes.append(entry(name, model));
+        model->rootNode()->insertNodes(nodes, -1);
+    }
+    void load(TreeNode *folder)
+    {
+        const QString name = folder->displayData().toString();
+        asked.append(name);
+        QList<TreeNode *> nodes;
+        for (const QString &child : entries.value(name))
+            nodes.append(entry(child, folder));
+        folder->insertNodes(nodes, -1);
+        folder->setData(false, hasMoreRole);
+    }
+    QStringList timesAsked() const
+    {
+        QStringList twice;
+        for (const QString &name : asked) {
+            if (asked.count(name) > 1 && !twice.contains(name))
+                twice.append(name);
+        }
+        return twice;
+    }
+
+    EditableTreeModel *model;
+    QHash<QString, QStringList> entries;
+    QStringList asked;
+};
+
+// Delivers what the model asked for from the event loop, and what the
+// answers made it ask for in turn.
+void deliverRequests()
+{
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
 } // namespace
 
 class tst_EditableTreeModel : public QObject
@@ -160,6 +226,12 @@ private Q_SLOTS:
     void sortChildren();
     void sortKeepsViewsAndIndexes();
     void sortByHeader();
+    void childrenOnDemand();
+    void childrenOnDemandAskedAgain();
+    void requestForARemovedRow();
+    void matchSkipsUnloadedRows();
+    void viewsLoadAsTheyExpand();
+    void lazyTreeAgainstReference();
 };
 
 void tst_EditableTreeModel::flags_data()
@@ -825,6 +897,208 @@ void tst_EditableTreeModel::sortByHeader()
                       QPoint(view->header()->sectionViewportPosition(1) + 5, 5));
     QCOMPARE(f.tree(), QStringLiteral("R(r1 r2) P(p1 p3 p2) Q"));
     QCOMPARE(layouts.size(), 2);
+}
+
+// A row that has children to load has children for views, and is asked
+// for them once, whoever fetches: the model tester, a view, the code.
+void tst_EditableTreeModel::childrenOnDemand()
+{
+    Fixture f("");
+    LazyFolders folders(&f.model, {{"docs", {"a.txt", "old/"}}, {"old", {"b.txt"}}});
+    QSignalSpy asks(&f.model, &EditableTreeModel::fetchChildren);
+    TreeNode *docs = LazyFolders::entry(QStringLiteral("docs/"), &f.model);
+    TreeNode *notes = LazyFolders::entry(QStringLiteral("notes"), &f.model);
+    f.model.rootNode()->insertNodes({docs, notes}, -1);
+    QCOMPARE(f.tree(), QStringLiteral("docs() notes"));
+    QVERIFY(folders.asked.isEmpty());
+
+    // The tester fetched what it could reach, as a view would, and the
+    // children came after the announcement it fetched from.
+    deliverRequests();
+    QCOMPARE(f.tree(), QStringLiteral("docs(a.txt old(b.txt)) notes"));
+    QCOMPARE(folders.asked, (QStringList{"docs", "old"}));
+    QCOMPARE(f.recorder.takeEntries(), (QStringList{"insert root 0..1", "insert docs 0..1", "data docs [257]",
+                                                    "insert old 0..0", "data old [257]"}));
+    QCOMPARE(asks.size(), 2);
+    QCOMPARE(asks.at(0).at(0).value<TreeNode *>(), docs);
+    QVERIFY(!f.model.canFetchMore(docs->modelIndex()));
+    f.model.fetchMore(docs->modelIndex());
+    deliverRequests();
+    QCOMPARE(asks.size(), 2);
+    QVERIFY(!f.model.hasChildren(notes->modelIndex()));
+    QVERIFY(!f.model.canFetchMore(QModelIndex()));
+}
+
+// An application that leaves the value true is not asked again until it
+// changes: it loads in pages, or the load failed.
+void tst_EditableTreeModel::childrenOnDemandAskedAgain()
+{
+    Fixture f("");
+    f.model.setRoles({"hasMore"});
+    f.model.setUnloadedChildrenRole(QStringLiteral("hasMore"));
+    QSignalSpy asks(&f.model, &EditableTreeModel::fetchChildren);
+    TreeNode *remote = LazyFolders::entry(QStringLiteral("remote/"), &f.model);
+    f.model.rootNode()->insertNode(remote, -1);
+    const QModelIndex index = remote->modelIndex();
+    QVERIFY(f.model.hasChildren(index));
+    QCOMPARE(f.model.rowCount(index), 0);
+    deliverRequests();
+    QCOMPARE(asks.size(), 1);
+    QVERIFY(!f.model.canFetchMore(index));
+    QVERIFY(f.model.hasChildren(index));
+    f.model.fetchMore(index);
+    deliverRequests();
+    QCOMPARE(asks.size(), 1);
+
+    remote->insertNodes(-1, 1);
+    remote->setData(false, LazyFolders::hasMoreRole);
+    QVERIFY(!f.model.canFetchMore(index));
+    remote->setData(true, LazyFolders::hasMoreRole);
+    f.model.fetchMore(index);
+    deliverRequests();
+    QCOMPARE(asks.size(), 2);
+
+    // Without the role named, nothing is on demand.
+    f.model.setUnloadedChildrenRole(QStringLiteral("weight"));
+    TreeNode *leaf = f.model.rootNode()->insertNodes(-1, 1).constFirst();
+    leaf->setData(true, LazyFolders::hasMoreRole);
+    QVERIFY(!f.model.hasChildren(leaf->modelIndex()));
+    QVERIFY(!f.model.canFetchMore(leaf->modelIndex()));
+}
+
+// The model asks from the event loop; a row that left the model by then is
+// not asked for.
+void tst_EditableTreeModel::requestForARemovedRow()
+{
+    Fixture f("");
+    LazyFolders folders(&f.model, {{"gone", {"x"}}, {"kept", {"y"}}});
+    folders.addTopLevel({QStringLiteral("gone/"), QStringLiteral("kept/")});
+    TreeNode *gone = f.model.rootNode()->childNode(0);
+    QVERIFY(folders.asked.isEmpty());
+    f.model.rootNode()->removeNode(gone);
+    delete gone;
+    deliverRequests();
+    QCOMPARE(folders.asked, QStringList{"kept"});
+    QCOMPARE(f.tree(), QStringLiteral("kept(y)"));
+}
+
+// The base's recursive search descends through the first child of a row
+// that has children; one whose children are not loaded has none, and the
+// search must not start over at the top.
+void tst_EditableTreeModel::matchSkipsUnloadedRows()
+{
+    Fixture f("");
+    f.model.setRoles({"hasMore"});
+    f.model.setUnloadedChildrenRole(QStringLiteral("hasMore"));
+    // Nobody loads: the row keeps saying it has children.
+    LazyFolders folders(&f.model, {});
+    QObject::disconnect(&f.model, &EditableTreeModel::fetchChildren, &f.model, nullptr);
+    folders.addTopLevel({QStringLiteral("A/"), QStringLiteral("B")});
+    QVERIFY(f.model.hasChildren(f.model.index(0, 0)));
+    const QModelIndexList found = f.model.match(f.model.index(0, 0), Qt::DisplayRole, QStringLiteral("B"), -1,
+                                                Qt::MatchRecursive | Qt::MatchWrap);
+    QCOMPARE(found, QModelIndexList{f.model.index(1, 0)});
+}
+
+// A QTreeView loads a folder when the user expands it (the Right key), and
+// not again when it is collapsed and expanded. The model tester comes
+// last: it fetches whatever it can reach.
+void tst_EditableTreeModel::viewsLoadAsTheyExpand()
+{
+    EditableTreeModel model;
+    LazyFolders folders(&model, {{"src", {"main.cpp", "lib/"}}, {"lib", {"a.cpp", "b.cpp"}}, {"doc", {"x.md"}}});
+    folders.addTopLevel({QStringLiteral("src/"), QStringLiteral("doc/"), QStringLiteral("README")});
+    auto view = std::make_unique<QTreeView>();
+    view->setModel(&model);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QVERIFY(folders.asked.isEmpty());
+
+    view->setCurrentIndex(model.index(0, 0));
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    QVERIFY(view->isExpanded(model.index(0, 0)));
+    QTRY_COMPARE(folders.asked, QStringList{"src"});
+    QCOMPARE(TreeBuilder::describe(&model), QStringLiteral("src(main.cpp lib()) doc() README"));
+    QCOMPARE(view->indexBelow(model.index(0, 0)).data().toString(), QStringLiteral("main.cpp"));
+
+    QTest::keyClick(view.get(), Qt::Key_Left);
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    deliverRequests();
+    QCOMPARE(folders.asked, QStringList{"src"});
+    const QModelIndex lib = model.index(1, 0, model.index(0, 0));
+    view->setCurrentIndex(lib);
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    QTRY_COMPARE(folders.asked, (QStringList{"src", "lib"}));
+    QCOMPARE(view->indexBelow(lib).data().toString(), QStringLiteral("a.cpp"));
+
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTRY_COMPARE(folders.asked, (QStringList{"src", "lib", "doc"}));
+}
+
+// Random expansions and collapses in a QTreeView over a generated tree of
+// folders: after each step, every expanded row shows the entries of the
+// table, no folder was asked twice, and no folder was asked before a view
+// or the tester expanded it.
+void tst_EditableTreeModel::lazyTreeAgainstReference()
+{
+    QHash<QString, QStringList> table;
+    QRandomGenerator random(6);
+    int made = 0;
+    QStringList folderNames{QStringLiteral("f0")};
+    for (qsizetype i = 0; i < folderNames.size() && i < 40; ++i) {
+        QStringList entries;
+        const int count = random.bounded(5);
+        for (int e = 0; e < count; ++e) {
+            const bool folder = random.bounded(2) == 0;
+            const QString name = QStringLiteral("%1%2").arg(folder ? QLatin1Char('f') : QLatin1Char('e')).arg(++made);
+            entries.append(folder ? name + QLatin1Char('/') : name);
+            if (folder)
+                folderNames.append(name);
+        }
+        table.insert(folderNames.at(i), entries);
+    }
+    // The last folders made are empty.
+    for (const QString &folder : std::as_const(folderNames)) {
+        if (!table.contains(folder))
+            table.insert(folder, {});
+    }
+    EditableTreeModel model;
+    LazyFolders folders(&model, table);
+    folders.addTopLevel({QStringLiteral("f0/")});
+    QTreeView view;
+    view.setModel(&model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    for (int step = 0; step < 200; ++step) {
+        QModelIndexList visible;
+        for (QModelIndex row = model.index(0, 0); row.isValid(); row = view.indexBelow(row))
+            visible.append(row);
+        const QModelIndex row = visible.at(random.bounded(int(visible.size())));
+        const QString name = row.data().toString();
+        const bool wasAsked = folders.asked.contains(name);
+        if (view.isExpanded(row))
+            view.collapse(row);
+        else
+            view.expand(row);
+        deliverRequests();
+        QVERIFY2(folders.timesAsked().isEmpty(), qPrintable(folders.timesAsked().join(u' ')));
+        if (!wasAsked && folders.asked.contains(name))
+            QVERIFY(view.isExpanded(row));
+        if (view.isExpanded(row) && table.contains(name)) {
+            QStringList shown;
+            for (int r = 0; r < model.rowCount(row); ++r) {
+                const QString entry = model.index(r, 0, row).data().toString();
+                shown.append(table.contains(entry) ? entry + QLatin1Char('/') : entry);
+            }
+            QCOMPARE(shown, table.value(name));
+        }
+    }
+    const int askedByViews = int(folders.asked.size());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    deliverRequests();
+    QVERIFY(folders.asked.size() >= askedByViews);
+    QVERIFY(folders.timesAsked().isEmpty());
 }
 
 QTEST_MAIN(tst_EditableTreeModel)

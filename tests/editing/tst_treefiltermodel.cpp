@@ -119,6 +119,7 @@ private Q_SLOTS:
     void changedRangeMovesFewestRows();
     void descendantsFollowTheMatch();
     void qsortFilterProxyModelAfterMoves();
+    void sortedCrossParentMove();
     void standardItemModel();
     void randomEdits_data();
     void randomEdits();
@@ -341,6 +342,66 @@ void tst_TreeFilterModel::qsortFilterProxyModelAfterMoves()
 
     nodes[QStringLiteral("B")]->removeNodes(0, 1);
     QVERIFY(bothRight());
+}
+
+// The messages Qt's model tester prints in its warning mode, caught while alive.
+class TesterComplaints
+{
+public:
+    TesterComplaints() { s_complaints.clear(); m_previous = qInstallMessageHandler(&TesterComplaints::handle); }
+    ~TesterComplaints() { qInstallMessageHandler(m_previous); }
+    QStringList take() { return std::exchange(s_complaints, {}); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg && message.contains(QLatin1String("FAIL!")))
+            s_complaints.append(message);
+    }
+    static inline QStringList s_complaints;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// A plain cross-parent move under a proxy sorted by a role: root { A (tag
+// 17), B }, B moved under A.
+void tst_TreeFilterModel::sortedCrossParentMove()
+{
+    const auto run = [](QAbstractProxyModel &proxy) {
+        TreeModel model;
+        model.setRoles({"tag"});
+        auto nodes = TreeBuilder::build(model.rootNode(), QStringLiteral("A B"));
+        nodes[QStringLiteral("A")]->setData(17, Qt::UserRole + 1);
+        proxy.setSourceModel(&model);
+        TesterComplaints complaints;
+        {
+            QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Warning);
+            // B has no tag, so it sorts before A.
+            const QPersistentModelIndex b = proxy.index(0, 0);
+            model.rootNode()->moveNodes(1, 1, nodes[QStringLiteral("A")], 0);
+            if (!b.isValid() || b.data().toString() != QLatin1String("B"))
+                return QStringList{QStringLiteral("the persistent index of B is lost")};
+        }
+        return complaints.take();
+    };
+    TreeFilterModel ours;
+    ours.setSortRole(Qt::UserRole + 1);
+    ours.sort(0);
+    QCOMPARE(run(ours), QStringList());
+
+    QSortFilterProxyModel qt;
+    qt.setRecursiveFilteringEnabled(true);
+    qt.setSortRole(Qt::UserRole + 1);
+    qt.sort(0);
+    const QStringList complaints = run(qt);
+    if (complaints.isEmpty()) {
+        qInfo("QSortFilterProxyModel gets this move right on Qt %s", qVersion());
+        return;
+    }
+    qInfo("QSortFilterProxyModel: %s", qPrintable(complaints.first()));
+    QEXPECT_FAIL("", "QSortFilterProxyModel passes the move on as a layout change and, sorted, loses "
+                     "the persistent index of the moved row (Qt 6.4) or keeps one that Qt's model "
+                     "tester finds at the wrong row (Qt 6.8)", Continue);
+    QCOMPARE(complaints, QStringList());
 }
 
 class EvenRowsOnly : public TreeFilterModel
@@ -619,6 +680,19 @@ void tst_TreeFilterModel::descendantsFollowTheMatch()
     proxy.setShowDescendants(false);
     nodes[QStringLiteral("C")]->setDisplayData(QStringLiteral("xC"));
     QCOMPARE(describeFilter(proxy), QStringLiteral("A(B(xC*))"));
+
+    // With every row passing, the cover of a match changes nothing a move
+    // takes along: the move stays a move, and the view keeps its rows.
+    TreeModel plain;
+    auto rows = TreeBuilder::build(plain.rootNode(), QStringLiteral("A(B) C(D)"));
+    TreeFilterModel all;
+    QAbstractItemModelTester allTester(&all, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    all.setShowDescendants(true);
+    all.setSourceModel(&plain);
+    ModelSignalRecorder moves(&all);
+    QVERIFY(plain.rootNode()->moveNodes(1, 1, rows[QStringLiteral("A")], 1));
+    QCOMPARE(describeFilter(all), QStringLiteral("A*(B* C*(D*))"));
+    QCOMPARE(moves.takeEntries(), QStringList{QStringLiteral("move root 1..1 -> A 1")});
 }
 
 void tst_TreeFilterModel::standardItemModel()

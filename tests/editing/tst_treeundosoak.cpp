@@ -70,7 +70,7 @@ public:
         m_outside.insertNode(makeNode(), -1);
         m_stack.setModel(&m_model);
         m_stack.setMergesEdits(seed % 2 == 0);
-        m_snapshots = {snapshot(m_model.rootNode())};
+        m_snapshots = {world()};
     }
 
     ~UndoSoak() { m_stack.setModel(nullptr); }
@@ -95,11 +95,11 @@ public:
         while (m_stack.canUndo() && !QTest::currentTestFailed())
             undo();
         QCOMPARE(m_stack.index(), 0);
-        QCOMPARE(snapshot(m_model.rootNode()), m_snapshots.constFirst());
+        QCOMPARE(world(), m_snapshots.constFirst());
         while (m_stack.canRedo() && !QTest::currentTestFailed())
             redo();
         QCOMPARE(m_stack.index(), m_stack.count());
-        QCOMPARE(snapshot(m_model.rootNode()), m_snapshots.constLast());
+        QCOMPARE(world(), m_snapshots.constLast());
     }
 
 private:
@@ -110,6 +110,12 @@ private:
         TreeNode *node = pick(3) == 0 ? new WeightedNode(&m_pool) : new TreeNode(&m_pool);
         node->setDisplayData(QStringLiteral("n%1").arg(++m_made));
         return node;
+    }
+
+    // The model's tree and the detached tree that moves out of it reach.
+    QString world() const
+    {
+        return snapshot(m_model.rootNode()) + QStringLiteral("| outside: ") + snapshot(&m_outside);
     }
 
     static QString snapshot(const TreeNode *parent)
@@ -158,9 +164,9 @@ private:
     {
         const int before = m_stack.index();
         const int countBefore = m_stack.count();
-        const QString treeBefore = snapshot(m_model.rootNode());
+        const QString treeBefore = world();
         const QString description = makeEdit();
-        const QString tree = snapshot(m_model.rootNode());
+        const QString tree = world();
         const int after = m_stack.index();
         if (tree == treeBefore) {
             // Refused, or nothing to do: nothing recorded.
@@ -188,7 +194,7 @@ private:
             return;
         m_stack.undo();
         ++m_replays;
-        QCOMPARE(snapshot(m_model.rootNode()), m_snapshots.at(m_stack.index()));
+        QCOMPARE(world(), m_snapshots.at(m_stack.index()));
     }
 
     void redo()
@@ -197,7 +203,7 @@ private:
             return;
         m_stack.redo();
         ++m_replays;
-        QCOMPARE(snapshot(m_model.rootNode()), m_snapshots.at(m_stack.index()));
+        QCOMPARE(world(), m_snapshots.at(m_stack.index()));
     }
 
     QString makeEdit()

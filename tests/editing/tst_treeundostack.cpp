@@ -117,6 +117,16 @@ QString snapshot(const TreeNode *parent)
     return parts.join(QLatin1Char(' '));
 }
 
+// The recorded model's tree and the trees outside it that moves reach: the
+// detached tree X and the other model.
+QString world(Fixture &f)
+{
+    const TreeNode *x = f.outside.value(QStringLiteral("X"));
+    return snapshot(f.watched.model()->rootNode()) + QStringLiteral(" | X in %1: ")
+                   .arg(TreeBuilder::nameOf(x->parentNode()))
+           + snapshot(x) + QStringLiteral(" | ") + snapshot(f.other.model()->rootNode());
+}
+
 // What undoing the recorded notifications must announce: the inverse
 // of each, last first.
 // A data notification names its node by the display value it has then.
@@ -188,6 +198,7 @@ private Q_SLOTS:
     void editsDuringUndoAreNotRecorded();
     void destructionInTreeIsNotRecorded();
     void cleanState();
+    void rolesChangeClears();
     void texts();
 };
 
@@ -331,8 +342,9 @@ void tst_TreeUndoStack::editUndoneAndRedone_data()
 /*
     Every step undone gives the tree before it, with the same nodes and
     values and the notifications of the edit in reverse; every step redone
-    gives the tree after it with the notifications of the edit. Kept nodes
-    survive the event loop in between.
+    gives the tree after it with the notifications of the edit. Nodes moved
+    in from another tree go back there, and come back. Kept nodes survive
+    the event loop in between.
 */
 void tst_TreeUndoStack::editUndoneAndRedone()
 {
@@ -340,11 +352,11 @@ void tst_TreeUndoStack::editUndoneAndRedone()
     QFETCH(int, steps);
 
     Fixture f;
-    const QString before = snapshot(f.root());
+    const QString before = world(f);
     edit(f);
     const QStringList editSignals = f.watched.takeSignals();
     runDeferredDeletions();
-    const QString after = snapshot(f.root());
+    const QString after = world(f);
     QVERIFY(before != after);
     QCOMPARE(f.stack.count(), steps);
     QCOMPARE(f.stack.index(), steps);
@@ -355,7 +367,7 @@ void tst_TreeUndoStack::editUndoneAndRedone()
         for (int i = 0; i < steps; ++i)
             f.stack.undo();
         runDeferredDeletions();
-        QCOMPARE(snapshot(f.root()), before);
+        QCOMPARE(world(f), before);
         QCOMPARE(unnamedData(f.watched.takeSignals()), unnamedData(inverse(editSignals)));
         QCOMPARE(f.stack.index(), 0);
         QVERIFY(f.stack.isClean());
@@ -364,7 +376,7 @@ void tst_TreeUndoStack::editUndoneAndRedone()
         for (int i = 0; i < steps; ++i)
             f.stack.redo();
         runDeferredDeletions();
-        QCOMPARE(snapshot(f.root()), after);
+        QCOMPARE(world(f), after);
         QCOMPARE(unnamedData(f.watched.takeSignals()), unnamedData(editSignals));
         QCOMPARE(f.stack.count(), steps);
         QCOMPARE(f.stack.index(), steps);
@@ -750,6 +762,19 @@ void tst_TreeUndoStack::cleanState()
     // A typed edit right after the save starts a step of its own.
     f.node(QStringLiteral("B"))->setDisplayData(QStringLiteral("3"));
     QCOMPARE(f.stack.count(), 3);
+}
+
+// New role names renumber the custom roles: the steps are dropped.
+void tst_TreeUndoStack::rolesChangeClears()
+{
+    Fixture f;
+    f.node(QStringLiteral("A"))->setData(3, priorityRole);
+    QCOMPARE(f.stack.count(), 1);
+    f.model()->setRoles({"other", "priority"});
+    QCOMPARE(f.stack.count(), 0);
+    f.node(QStringLiteral("A"))->setData(4, priorityRole + 1);
+    f.stack.undo();
+    QCOMPARE(f.node(QStringLiteral("A"))->data(priorityRole + 1), QVariant());
 }
 
 void tst_TreeUndoStack::texts()

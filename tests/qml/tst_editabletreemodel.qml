@@ -62,6 +62,50 @@ TestCase {
         }
     }
 
+    // Folders whose children the model asks for as the view expands them:
+    // two per folder, two levels deep. No model tester watches the model at
+    // first: it fetches every row it reaches, as a view that expands
+    // everything would.
+    Component {
+        id: lazyComponent
+
+        TreeView {
+            id: lazyView
+
+            property var asked: []
+            readonly property Component folderComponent: Component {
+                LazyFolder {}
+            }
+            readonly property EditableTreeModel treeModel: EditableTreeModel {
+                id: lazyModel
+                roles: ["hasMore"]
+                unloadedChildrenRole: "hasMore"
+                onFetchChildren: node => {
+                    const folder = node as LazyFolder
+                    lazyView.asked.push(folder.display)
+                    for (const name of ["one", "two"]) {
+                        const child = lazyView.folderComponent.createObject(folder, {
+                            display: folder.display + "/" + name,
+                            hasMore: folder.display.length < 2
+                        }) as LazyFolder
+                        TreeEditing.insert(child, folder)
+                    }
+                    folder.hasMore = false
+                }
+                LazyFolder { display: "a"; hasMore: true }
+                LazyFolder { display: "b"; hasMore: true }
+            }
+            readonly property ModelWatch watch: ModelWatch {}
+
+            anchors.fill: parent
+            model: lazyModel
+            delegate: Text {
+                required property var display
+                text: String(display)
+            }
+        }
+    }
+
     function makeScene() {
         const scene = createTemporaryObject(sceneComponent, testCase)
         verify(scene)
@@ -140,6 +184,33 @@ TestCase {
         compare(cells(view), ["B|2 kB", "A|3", "|7", "A1|1"])
         verify(view.isExpanded(1))
         compare(view.watch.takeSignals(), ["insert A 1..1", "layout", "layout"])
+    }
+
+    function test_childrenOnDemand() {
+        const view = createTemporaryObject(lazyComponent, testCase)
+        verify(view)
+        compare(cells(view), ["a", "b"])
+        compare(view.asked, [])
+        view.expand(0)
+        tryCompare(view, "rows", 4)
+        compare(view.asked, ["a"])
+        compare(cells(view), ["a", "a/one", "a/two", "b"])
+
+        // Expanded again, the folder is not asked again.
+        view.collapse(0)
+        view.expand(0)
+        wait(0)
+        compare(view.asked, ["a"])
+        view.expand(1)
+        tryCompare(view, "rows", 6)
+        compare(view.asked, ["a", "a/one"])
+        compare(cells(view), ["a", "a/one", "a/one/one", "a/one/two", "a/two", "b"])
+
+        // The tester fetches the rest, each folder once.
+        view.watch.model = view.treeModel
+        tryVerify(() => view.asked.length === 6)
+        wait(0)
+        compare(view.asked.slice().sort(), ["a", "a/one", "a/two", "b", "b/one", "b/two"])
     }
 
     function test_editDelegateCommits() {

@@ -44,6 +44,8 @@ TestCase {
             readonly property TreeUndoStack history: TreeUndoStack {
                 model: treeModel
             }
+            readonly property string shownUndoText: history.undoText
+            readonly property bool shownCanRedo: history.canRedo
             readonly property ModelWatch watch: ModelWatch {
                 model: treeModel
             }
@@ -188,10 +190,15 @@ TestCase {
         scene.b.display = "type"
         scene.b.display = "typed"
         compare(scene.history.count, 3)
+        compare(scene.shownUndoText, "Rename")
         scene.history.undo()
         scene.history.undo()
+        compare(scene.shownUndoText, "Rename")
         scene.history.undo()
         compare(scene.b.display, "B")
+        // Bindings follow the texts back to none.
+        compare(scene.shownUndoText, "")
+        verify(scene.shownCanRedo)
     }
 
     function test_saveMarksClean() {

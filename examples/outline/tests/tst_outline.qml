@@ -105,10 +105,16 @@ TestCase {
         compare(window.plan.rootNodes[1].childCount, 2)
     }
 
+    // A removed task lives on while Undo can bring it back, and is deleted
+    // once it cannot.
     function test_removeDeletes() {
         removedTask = window.plan.rootNodes[1]
         clickRow(1)
         keyClick(Qt.Key_Delete, Qt.ControlModifier)
+        wait(0)
+        verify(removedTask !== null)
+        compare(removedTask.parentNode(), null)
+        window.undoActions.stack.clear()
         tryVerify(() => removedTask === null)
     }
 
@@ -198,7 +204,7 @@ TestCase {
         let rows = []
         for (const task of TreeEditing.children(parentNode)) {
             rows.push("  ".repeat(depth) + task.display)
-            if (task.childCount > 0 && view.isExpanded(view.rowAtIndex(TreeEditing.indexOf(task))))
+            if (task.childCount > 0 && view.isExpanded(view.rowAtIndex(view.model.mapFromSource(TreeEditing.indexOf(task)))))
                 rows = rows.concat(planRows(task, depth + 1))
         }
         return rows
@@ -273,5 +279,203 @@ TestCase {
         keyClick(Qt.Key_P, Qt.ControlModifier)
         compare(pack.priority, "normal")
         tryVerify(() => !findChild(shownRow(1), "priorityBadge").visible)
+    }
+
+    // The whole plan with each task's flags: "Prepare+(Sign the lease+!high ...)".
+    function snapshot(list) {
+        const parts = []
+        for (let row = 0; row < list.length; ++row) {
+            const task = list[row]
+            let part = task.display + (task.done ? "+" : "")
+                + (task.priority !== "normal" ? "!" + task.priority : "")
+            if (task.childCount > 0)
+                part += "(" + snapshot(task.childNodes) + ")"
+            parts.push(part)
+        }
+        return parts.join(" ")
+    }
+
+    // The tool button of an action, wherever the toolbar has it.
+    function buttonOf(action, item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.action === action)
+                return child
+            const found = buttonOf(action, child)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function undo(steps, viaToolbar) {
+        for (let i = 0; i < steps; ++i) {
+            if (viaToolbar)
+                mouseClick(buttonOf(window.undoActions.undo, window.header))
+            else
+                keyClick(Qt.Key_Z, Qt.ControlModifier)
+        }
+    }
+
+    function redo(steps, viaToolbar) {
+        for (let i = 0; i < steps; ++i) {
+            if (viaToolbar)
+                mouseClick(buttonOf(window.undoActions.redo, window.header))
+            else
+                keyClick(Qt.Key_Z, Qt.ControlModifier | Qt.ShiftModifier)
+        }
+    }
+
+    // Each edit made as its user makes it; its steps are undone and redone
+    // from the keyboard or the toolbar, and the tree view shows what the
+    // plan holds after each.
+    function test_undoRedo_data() {
+        const rows = [
+            { tag: "rename", steps: 1, edit: () => {
+                clickRow(3)
+                keyClick(Qt.Key_F2)
+                waitForTitleField("Pack")
+                type("Packing")
+            } },
+            { tag: "tick", steps: 1, edit: () => clickRow(3, 40) },
+            { tag: "priority", steps: 1, edit: () => {
+                clickRow(3)
+                keyClick(Qt.Key_P, Qt.ControlModifier)
+            } },
+            { tag: "priority badge", steps: 1, edit: () => mouseClick(findChild(shownRow(1), "priorityBadge")) },
+            { tag: "add a child and name it", steps: 2, edit: () => {
+                clickRow(3)
+                keyClick(Qt.Key_N, Qt.ControlModifier | Qt.ShiftModifier)
+                waitForTitleField("New task")
+                type("Crates")
+            } },
+            { tag: "add a sibling", steps: 1, edit: () => {
+                clickRow(0)
+                keyClick(Qt.Key_N, Qt.ControlModifier)
+                waitForTitleField("New task")
+                keyClick(Qt.Key_Escape)
+            } },
+            { tag: "remove", steps: 1, edit: () => {
+                clickRow(3)
+                keyClick(Qt.Key_Delete, Qt.ControlModifier)
+            } },
+            { tag: "indent", steps: 1, edit: () => {
+                clickRow(3)
+                keyClick(Qt.Key_Right, Qt.ControlModifier)
+            } },
+            { tag: "outdent", steps: 1, edit: () => {
+                clickRow(2)
+                keyClick(Qt.Key_Left, Qt.ControlModifier)
+            } },
+            { tag: "move down", steps: 1, edit: () => {
+                clickRow(0)
+                keyClick(Qt.Key_Down, Qt.ControlModifier)
+            } },
+            { tag: "several edits", steps: 3, edit: () => {
+                clickRow(3)
+                keyClick(Qt.Key_Right, Qt.ControlModifier)
+                settle()
+                clickRow(0, 40)
+                clickRow(1)
+                keyClick(Qt.Key_Delete, Qt.ControlModifier)
+            } },
+        ]
+        const both = []
+        for (const row of rows) {
+            both.push(Object.assign({}, row, { viaToolbar: false }))
+            both.push(Object.assign({}, row, { tag: row.tag + " (toolbar)", viaToolbar: true }))
+        }
+        return both
+    }
+
+    // The view lays its rows out anew before the next click finds them.
+    function settle() {
+        waitForItemPolished(window.editor.view)
+        waitForRendering(window.contentItem)
+    }
+
+    function test_undoRedo(data) {
+        window.expandAll()
+        settle()
+        const before = snapshot(window.plan.rootNodes)
+        const first = window.plan.rootNodes[0]
+        verify(!window.undoActions.unsaved)
+        verify(!window.undoActions.undo.enabled)
+        data.edit()
+        const after = snapshot(window.plan.rootNodes)
+        verify(after !== before)
+        verify(window.undoActions.unsaved)
+        verify(window.title.startsWith("* "))
+        compare(window.undoActions.stack.count, data.steps)
+
+        undo(data.steps, data.viaToolbar)
+        compare(snapshot(window.plan.rootNodes), before)
+        verify(window.plan.rootNodes[0] === first)
+        compare(shownRows(), planRows(window.plan, 0))
+        verify(!window.undoActions.unsaved)
+        verify(!window.title.startsWith("* "))
+        verify(!window.undoActions.undo.enabled)
+        verify(window.undoActions.redo.enabled)
+
+        redo(data.steps, data.viaToolbar)
+        compare(snapshot(window.plan.rootNodes), after)
+        compare(shownRows(), planRows(window.plan, 0))
+        verify(window.undoActions.unsaved)
+        verify(!window.undoActions.redo.enabled)
+    }
+
+    // Opening a file replaces the plan in one step, which one Undo takes
+    // back: the same tasks return. The plan opened is the one saved.
+    function test_openIsOneStep_data() {
+        return [ { tag: "open" }, { tag: "open without blocking", async: true } ]
+    }
+
+    function test_openIsOneStep(data) {
+        const file = "outline-undo-" + (data.async ? "async" : "sync") + ".json"
+        const saved = snapshot(window.plan.rootNodes)
+        verify(window.editor.save(file))
+        verify(!window.undoActions.unsaved)
+        clickRow(0, 40)
+        clickRow(1)
+        keyClick(Qt.Key_Delete, Qt.ControlModifier)
+        const edited = snapshot(window.plan.rootNodes)
+        const kept = window.plan.rootNodes[0]
+        verify(window.undoActions.unsaved)
+        const steps = window.undoActions.stack.count
+
+        if (data.async) {
+            const reading = window.editor.openAsync(file)
+            tryVerify(() => !reading.running)
+        } else {
+            verify(window.editor.open(file))
+        }
+        compare(snapshot(window.plan.rootNodes), saved)
+        compare(window.undoActions.stack.count, steps + 1)
+        verify(!window.undoActions.unsaved)
+        compare(window.editor.incoming.rowCount(), 0)
+
+        undo(1, false)
+        compare(snapshot(window.plan.rootNodes), edited)
+        verify(window.plan.rootNodes[0] === kept)
+        verify(window.undoActions.unsaved)
+        redo(1, false)
+        compare(snapshot(window.plan.rootNodes), saved)
+        verify(!window.undoActions.unsaved)
+        compare(shownRows(), planRows(window.plan, 0))
+    }
+
+    // Saving marks the plan clean; stepping away from what was saved and
+    // back shows and clears the mark again.
+    function test_saveMarksClean() {
+        clickRow(1)
+        keyClick(Qt.Key_P, Qt.ControlModifier)
+        verify(window.undoActions.unsaved)
+        verify(window.editor.save("outline-clean.json"))
+        verify(!window.undoActions.unsaved)
+        undo(1, false)
+        verify(window.undoActions.unsaved)
+        redo(1, false)
+        verify(!window.undoActions.unsaved)
+        compare(window.plan.rootNodes[1].priority, "high")
     }
 }

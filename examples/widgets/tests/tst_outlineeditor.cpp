@@ -5,16 +5,21 @@
 // of a real QTreeView, and titles edited in place through the view's
 // delegate, with the model watched by QAbstractItemModelTester.
 
-#include "editabletreemodel.h"
 #include "outlineeditor.h"
 
+#include <PLModels/EditableTreeModel>
 #include <PLModels/TreeNode>
+#include <PLModels/TreeUndoStack>
 
 #include <QtTest/qabstractitemmodeltester.h>
 #include <QtTest/qtest.h>
+#include <QtGui/qaction.h>
+#include <QtGui/qundostack.h>
 #include <QtWidgets/qapplication.h>
 #include <QtWidgets/qlineedit.h>
 #include <QtWidgets/qtreeview.h>
+
+#include <memory>
 
 using Pl::TreeNode;
 
@@ -27,6 +32,8 @@ private Q_SLOTS:
     void cleanup();
     void operation_data();
     void operation();
+    void undoAndRedo_data();
+    void undoAndRedo();
     void addedRowIsEditedInPlace();
     void editInPlace();
 
@@ -34,10 +41,11 @@ private:
     static QString outline(const TreeNode *node);
     void select(const QList<int> &path);
 
-    EditableTreeModel *m_model = nullptr;
+    Pl::EditableTreeModel *m_model = nullptr;
     QAbstractItemModelTester *m_tester = nullptr;
     QTreeView *m_view = nullptr;
     OutlineEditor *m_editor = nullptr;
+    Pl::TreeUndoStack *m_undoStack = nullptr;
 };
 
 // "A(A1 A2) B": the titles of a node's children, nested in parentheses.
@@ -61,7 +69,7 @@ void tst_OutlineEditor::select(const QList<int> &path)
 
 void tst_OutlineEditor::init()
 {
-    m_model = new EditableTreeModel;
+    m_model = new Pl::EditableTreeModel;
     m_tester = new QAbstractItemModelTester(m_model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     TreeNode *root = m_model->rootNode();
     for (const char *title : {"A", "B", "C"})
@@ -71,6 +79,9 @@ void tst_OutlineEditor::init()
     m_view = new QTreeView;
     m_view->setModel(m_model);
     m_editor = new OutlineEditor(m_model, m_view);
+    // As the example's Edit menu has it, from the tree's first state on.
+    m_undoStack = new Pl::TreeUndoStack;
+    m_undoStack->setModel(m_model);
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view));
 }
@@ -78,6 +89,7 @@ void tst_OutlineEditor::init()
 void tst_OutlineEditor::cleanup()
 {
     delete m_view;
+    delete m_undoStack;
     delete m_tester;
     delete m_model;
 }
@@ -115,6 +127,41 @@ void tst_OutlineEditor::operation()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(outline(m_model->rootNode()), expected);
     QCOMPARE(m_view->currentIndex().data().toString(), currentAfter);
+}
+
+void tst_OutlineEditor::undoAndRedo_data()
+{
+    operation_data();
+}
+
+// Each operation undone and redone by the stack's actions, which the Edit
+// menu shows; an operation that changed nothing leaves nothing to undo.
+void tst_OutlineEditor::undoAndRedo()
+{
+    QFETCH(QList<int>, current);
+    QFETCH(QString, operation);
+    QFETCH(QString, expected);
+
+    const QString before = outline(m_model->rootNode());
+    std::unique_ptr<QAction> undo(m_undoStack->undoStack()->createUndoAction(nullptr));
+    std::unique_ptr<QAction> redo(m_undoStack->undoStack()->createRedoAction(nullptr));
+    select(current);
+    QVERIFY(QMetaObject::invokeMethod(m_editor, operation.toLatin1().constData()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(outline(m_model->rootNode()), expected);
+    QCOMPARE(undo->isEnabled(), expected != before);
+    if (expected == before)
+        return;
+
+    // A new section is one step: made and named.
+    undo->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(outline(m_model->rootNode()), before);
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    redo->trigger();
+    QCOMPARE(outline(m_model->rootNode()), expected);
+    QVERIFY(m_undoStack->canUndo());
 }
 
 void tst_OutlineEditor::addedRowIsEditedInPlace()
