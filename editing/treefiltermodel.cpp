@@ -4,6 +4,7 @@
 #include "treefiltermodel.h"
 #include "treefiltermodel_p.h"
 #include "editinglogging_p.h"
+#include "sortvalueorder_p.h"
 
 #include <treemodel.h>
 #include <treenode.h>
@@ -15,18 +16,30 @@
 
 namespace Pl {
 
-qsizetype FilterNode::lowerBound(int sourceRow) const
+void FilterNode::renumberShown(qsizetype from)
 {
-    const auto it = std::lower_bound(shown.cbegin(), shown.cend(), sourceRow,
-                                     [](const FilterNode *node, int row) { return node->row < row; });
-    return it - shown.cbegin();
+    for (qsizetype i = from; i < shown.size(); ++i) {
+        shown.at(i)->shownRow = int(i);
+        shown.at(i)->shownIn = this;
+    }
 }
 
-qsizetype FilterNode::shownPosition(const FilterNode *child) const
+static void hide(FilterNode *node)
 {
-    const qsizetype position = lowerBound(child->row);
-    Q_ASSERT(position < shown.size() && shown.at(position) == child);
-    return position;
+    node->shownIn = nullptr;
+    node->shownRow = -1;
+}
+
+static bool byRow(const FilterNode *left, const FilterNode *right)
+{
+    return left->row < right->row;
+}
+
+// QList's own comparison hands memcmp() a null pointer for an empty list
+// on Qt 6.4, which the undefined behaviour sanitizer reports.
+static bool sameOrder(const QList<FilterNode *> &left, const QList<FilterNode *> &right)
+{
+    return std::equal(left.cbegin(), left.cend(), right.cbegin(), right.cend());
 }
 
 TreeFilterModelPrivate::TreeFilterModelPrivate(TreeFilterModel *q)
@@ -46,32 +59,39 @@ bool TreeFilterModelPrivate::test(int sourceRow, const QModelIndex &sourceParent
     return true;
 }
 
-// A TreeModel's row goes to the function as its node; any other model's row
-// as an object of its role values by role name.
-bool TreeFilterModelPrivate::testFunction(const QModelIndex &source) const
+QJSEngine *TreeFilterModelPrivate::scriptEngine() const
 {
     QJSEngine *engine = qjsEngine(q_ptr);
-    if (!engine)
-        engine = qjsEngine(q_ptr->sourceModel());
-    if (!engine) {
-        qCWarning(lcPlModelsEditing, "TreeFilterModel: a filter function needs a QML engine; "
-                                     "the row is kept");
-        return true;
-    }
-    QJSValue argument;
+    return engine ? engine : qjsEngine(q_ptr->sourceModel());
+}
+
+// A TreeModel's row goes to a function as its node; any other model's row
+// as an object of its role values by role name.
+QJSValue TreeFilterModelPrivate::scriptArgument(QJSEngine *engine, const QModelIndex &source) const
+{
     if (const auto *model = qobject_cast<const TreeModel *>(source.model())) {
         TreeNode *node = model->node(source);
         // A node of a tree built in C++ must not become the garbage collector's.
         if (node && QQmlEngine::objectOwnership(node) == QQmlEngine::CppOwnership)
             QQmlEngine::setObjectOwnership(node, QQmlEngine::CppOwnership);
-        argument = engine->newQObject(node);
-    } else {
-        argument = engine->newObject();
-        const QHash<int, QByteArray> names = source.model()->roleNames();
-        for (auto it = names.cbegin(); it != names.cend(); ++it)
-            argument.setProperty(QString::fromUtf8(it.value()), engine->toScriptValue(source.data(it.key())));
+        return engine->newQObject(node);
     }
-    const QJSValue result = filter.call({argument});
+    QJSValue argument = engine->newObject();
+    const QHash<int, QByteArray> names = source.model()->roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        argument.setProperty(QString::fromUtf8(it.value()), engine->toScriptValue(source.data(it.key())));
+    return argument;
+}
+
+bool TreeFilterModelPrivate::testFunction(const QModelIndex &source) const
+{
+    QJSEngine *engine = scriptEngine();
+    if (!engine) {
+        qCWarning(lcPlModelsEditing, "TreeFilterModel: a filter function needs a QML engine; "
+                                     "the row is kept");
+        return true;
+    }
+    const QJSValue result = filter.call({scriptArgument(engine, source)});
     if (result.isError()) {
         qCWarning(lcPlModelsEditing, "TreeFilterModel: the filter function failed (%s); "
                                      "the row does not pass", qPrintable(result.toString()));
@@ -80,30 +100,262 @@ bool TreeFilterModelPrivate::testFunction(const QModelIndex &source) const
     return result.toBool();
 }
 
+bool TreeFilterModelPrivate::defaultLessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    if (!sortComparator.isCallable())
+        return compareSortValues(left.data(sortRole), right.data(sortRole)) < 0;
+    QJSEngine *engine = scriptEngine();
+    if (!engine) {
+        qCWarning(lcPlModelsEditing, "TreeFilterModel: a sort comparator needs a QML engine; "
+                                     "the rows keep their order");
+        return false;
+    }
+    const QJSValue result = sortComparator.call({scriptArgument(engine, left), scriptArgument(engine, right)});
+    if (result.isError()) {
+        qCWarning(lcPlModelsEditing, "TreeFilterModel: the sort comparator failed (%s); "
+                                     "the rows keep their order", qPrintable(result.toString()));
+        return false;
+    }
+    return result.toNumber() < 0;
+}
+
+bool TreeFilterModelPrivate::keyLess(const FilterNode *left, const FilterNode *right,
+                                     const QModelIndex &sourceParent) const
+{
+    const QAbstractItemModel *model = q_ptr->sourceModel();
+    const QModelIndex a = model->index(left->row, sortColumn, sourceParent);
+    const QModelIndex b = model->index(right->row, sortColumn, sourceParent);
+    return sortOrder == Qt::AscendingOrder ? q_ptr->lessThan(a, b) : q_ptr->lessThan(b, a);
+}
+
+// The order of a shown list: by sort key when sorting, ties (and everything
+// when not) in source order, so the order is total and sorting stable.
+bool TreeFilterModelPrivate::before(const FilterNode *left, const FilterNode *right,
+                                    const QModelIndex &sourceParent) const
+{
+    if (!sorting())
+        return left->row < right->row;
+    if (keyLess(left, right, sourceParent))
+        return true;
+    if (keyLess(right, left, sourceParent))
+        return false;
+    return left->row < right->row;
+}
+
+// Puts parent's shown list in order without telling anyone.
+void TreeFilterModelPrivate::sortQuietly(FilterNode *parent, const QModelIndex &sourceParent)
+{
+    std::sort(parent->shown.begin(), parent->shown.end(), byRow);
+    if (sorting()) {
+        std::stable_sort(parent->shown.begin(), parent->shown.end(),
+                         [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, sourceParent); });
+    }
+    parent->renumberShown();
+}
+
+// The position in parent's shown list (without skip) where node belongs.
+qsizetype TreeFilterModelPrivate::landing(FilterNode *parent, const FilterNode *node,
+                                          const QModelIndex &sourceParent, const FilterNode *skip) const
+{
+    const qsizetype skipAt = skip ? skip->shownRow : parent->shown.size();
+    qsizetype low = 0;
+    qsizetype high = parent->shown.size() - (skip ? 1 : 0);
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        const FilterNode *probe = parent->shown.at(middle < skipAt ? middle : middle + 1);
+        if (before(probe, node, sourceParent))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+// Moves the shown row at position of from to destination of to, counted as
+// beginMoveRows() counts it; both parents are visible.
+void TreeFilterModelPrivate::moveShown(FilterNode *from, qsizetype position, FilterNode *to, qsizetype destination)
+{
+    const bool moved = q_ptr->beginMoveRows(proxyIndexOf(from), int(position), int(position), proxyIndexOf(to),
+                                            int(destination));
+    Q_ASSERT(moved);
+    Q_UNUSED(moved);
+    FilterNode *node = from->shown.takeAt(position);
+    const qsizetype at = from == to && destination > position ? destination - 1 : destination;
+    to->shown.insert(at, node);
+    if (from == to) {
+        from->renumberShown(std::min(position, at));
+    } else {
+        from->renumberShown(position);
+        to->renumberShown(at);
+    }
+    q_ptr->endMoveRows();
+}
+
+// The one changed row of a visible parent goes to its new place.
+void TreeFilterModelPrivate::reposition(FilterNode *parent, FilterNode *node)
+{
+    const qsizetype position = node->shownRow;
+    const qsizetype at = landing(parent, node, sourceIndexOf(parent), node);
+    if (at != position)
+        moveShown(parent, position, parent, at > position ? at + 1 : at);
+}
+
+// Brings parent's shown list back in order after several of its rows
+// changed: the rows of a longest run already in order stay, every other
+// row moves once, to the place after its predecessor in the new order.
+void TreeFilterModelPrivate::resortShown(FilterNode *parent)
+{
+    QList<FilterNode *> target = parent->shown;
+    const QModelIndex sourceParent = sourceIndexOf(parent);
+    std::sort(target.begin(), target.end(), byRow);
+    std::stable_sort(target.begin(), target.end(),
+                     [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, sourceParent); });
+    if (sameOrder(target, parent->shown))
+        return;
+    if (parent != &root && !parent->visible()) {
+        parent->shown = target;
+        parent->renumberShown();
+        return;
+    }
+    const qsizetype size = target.size();
+    std::vector<qsizetype> rank(static_cast<std::size_t>(size));
+    for (qsizetype i = 0; i < size; ++i)
+        rank[std::size_t(target.at(i)->shownRow)] = i;
+    // Longest increasing run of ranks in the current order (patience sorting).
+    std::vector<qsizetype> tails;
+    std::vector<qsizetype> tailAt;
+    std::vector<qsizetype> previous(static_cast<std::size_t>(size), -1);
+    for (qsizetype k = 0; k < size; ++k) {
+        const qsizetype value = rank[std::size_t(k)];
+        const auto it = std::lower_bound(tails.begin(), tails.end(), value);
+        const std::size_t length = std::size_t(it - tails.begin());
+        previous[std::size_t(k)] = length > 0 ? tailAt[length - 1] : -1;
+        if (it == tails.end()) {
+            tails.push_back(value);
+            tailAt.push_back(k);
+        } else {
+            *it = value;
+            tailAt[length] = k;
+        }
+    }
+    std::vector<bool> stays(static_cast<std::size_t>(size), false);
+    for (qsizetype k = tailAt.empty() ? -1 : tailAt.back(); k >= 0; k = previous[std::size_t(k)])
+        stays[std::size_t(rank[std::size_t(k)])] = true;
+    for (qsizetype f = 0; f < size; ++f) {
+        if (stays[std::size_t(f)])
+            continue;
+        FilterNode *node = target.at(f);
+        const qsizetype destination = f == 0 ? 0 : target.at(f - 1)->shownRow + 1;
+        if (node->shownRow != destination)
+            moveShown(parent, node->shownRow, parent, destination);
+    }
+    Q_ASSERT(sameOrder(parent->shown, target));
+}
+
+// A new order: every shown list sorted again, announced as one layout
+// change (when anything moves) that keeps every persistent index on its row.
+void TreeFilterModelPrivate::resortAll()
+{
+    if (!q_ptr->sourceModel())
+        return;
+    std::vector<std::pair<FilterNode *, QList<FilterNode *>>> changes;
+    const auto collect = [&](const auto &self, FilterNode *node, const QModelIndex &source) -> void {
+        QList<FilterNode *> order = node->shown;
+        std::sort(order.begin(), order.end(), byRow);
+        if (sorting()) {
+            std::stable_sort(order.begin(), order.end(),
+                             [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, source); });
+        }
+        if (!sameOrder(order, node->shown))
+            changes.emplace_back(node, std::move(order));
+        for (const auto &child : node->children) {
+            if (!child->children.empty())
+                self(self, child.get(), q_ptr->sourceModel()->index(child->row, 0, source));
+        }
+    };
+    collect(collect, &root, {});
+    if (changes.empty())
+        return;
+    const QList<QPersistentModelIndex> noParents;
+    Q_EMIT q_ptr->layoutAboutToBeChanged(noParents, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = q_ptr->persistentIndexList();
+    QList<std::pair<const FilterNode *, int>> held;
+    held.reserve(before.size());
+    for (const QModelIndex &index : before)
+        held.append({nodeOf(index), index.column()});
+    for (auto &[node, order] : changes) {
+        node->shown = std::move(order);
+        node->renumberShown();
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const auto &[node, column] : std::as_const(held))
+        after.append(node ? proxyIndexOf(node, column) : QModelIndex());
+    q_ptr->changePersistentIndexList(before, after);
+    Q_EMIT q_ptr->layoutChanged(noParents, QAbstractItemModel::VerticalSortHint);
+}
+
+// Whether a row lies under a passing row (only asked when descendants show).
+bool TreeFilterModelPrivate::covered(const FilterNode *node) const
+{
+    for (const FilterNode *up = node->parent; up && up != &root; up = up->parent) {
+        if (up->accepted)
+            return true;
+    }
+    return false;
+}
+
+bool TreeFilterModelPrivate::coversChildren(const FilterNode *node) const
+{
+    return showDescendants && node != &root && (node->accepted || covered(node));
+}
+
+bool TreeFilterModelPrivate::selfWanted(const FilterNode *node) const
+{
+    return node->accepted || (showDescendants && covered(node));
+}
+
+// Works out, with every row's test as it stands, which rows under node want
+// to be shown; apply() or applyHidden() then brings the shown lists there.
+void TreeFilterModelPrivate::markWanted(FilterNode *node, bool coveredBelow)
+{
+    for (const auto &child : node->children) {
+        child->nextAccepted = child->accepted;
+        markWanted(child.get(), coveredBelow || (showDescendants && child->accepted));
+        child->wanted = child->accepted || coveredBelow
+                || std::any_of(child->children.cbegin(), child->children.cend(),
+                               [](const auto &grandChild) { return grandChild->wanted; });
+    }
+}
+
 std::unique_ptr<FilterNode> TreeFilterModelPrivate::make(FilterNode *parent, int row,
-                                                         const QModelIndex &sourceParent)
+                                                         const QModelIndex &sourceParent, bool coveredBelow)
 {
     auto node = std::make_unique<FilterNode>();
     node->parent = parent;
     node->row = row;
     node->accepted = q_ptr->acceptsRow(row, sourceParent);
     matchCount += node->accepted;
-    build(node.get(), q_ptr->sourceModel()->index(row, 0, sourceParent));
+    build(node.get(), q_ptr->sourceModel()->index(row, 0, sourceParent),
+          coveredBelow || (showDescendants && node->accepted));
     return node;
 }
 
 // Fills node's records from the source rows under source; nothing is announced.
-void TreeFilterModelPrivate::build(FilterNode *node, const QModelIndex &source)
+void TreeFilterModelPrivate::build(FilterNode *node, const QModelIndex &source, bool coveredBelow)
 {
     const int rows = q_ptr->sourceModel()->rowCount(source);
     node->children.reserve(std::size_t(rows));
     for (int row = 0; row < rows; ++row) {
-        node->children.push_back(make(node, row, source));
+        node->children.push_back(make(node, row, source, coveredBelow));
         FilterNode *child = node->children.back().get();
-        child->visible = child->wants();
-        if (child->visible)
+        if (child->accepted || coveredBelow || !child->shown.isEmpty())
             node->shown.append(child);
     }
+    if (sorting())
+        sortQuietly(node, source);
+    else
+        node->renumberShown();
 }
 
 void TreeFilterModelPrivate::rebuild()
@@ -113,7 +365,7 @@ void TreeFilterModelPrivate::rebuild()
     const int before = matchCount;
     matchCount = 0;
     if (q_ptr->sourceModel())
-        build(&root, {});
+        build(&root, {}, false);
     if (matchCount != before)
         Q_EMIT q_ptr->matchCountChanged(matchCount);
 }
@@ -166,8 +418,8 @@ QModelIndex TreeFilterModelPrivate::proxyIndexOf(const FilterNode *node, int col
 {
     if (node == &root)
         return {};
-    Q_ASSERT(node->visible);
-    return q_ptr->createIndex(int(node->parent->shownPosition(node)), column, node->parent);
+    Q_ASSERT(node->visible() && node->shownIn->shown.at(node->shownRow) == node);
+    return q_ptr->createIndex(node->shownRow, column, node->shownIn);
 }
 
 QModelIndex TreeFilterModelPrivate::sourceIndexOf(const FilterNode *node, int column) const
@@ -177,49 +429,77 @@ QModelIndex TreeFilterModelPrivate::sourceIndexOf(const FilterNode *node, int co
     return q_ptr->sourceModel()->index(node->row, column, sourceIndexOf(node->parent));
 }
 
-// Shows nodes at position at of parent's shown list. Under a hidden parent
-// they go in quietly and the parent appears in turn, so a view hears of the
-// topmost row that appears only, with its rows under it.
-void TreeFilterModelPrivate::insertShown(FilterNode *parent, qsizetype at, const QList<FilterNode *> &nodes)
+// Shows nodes, children of parent not shown yet, each at its place. Under a
+// hidden parent they go in quietly and the parent appears in turn, so a view
+// hears of the topmost row that appears only, with its rows under it.
+// Nodes that land next to each other are announced together.
+void TreeFilterModelPrivate::insertShown(FilterNode *parent, QList<FilterNode *> nodes)
 {
     if (nodes.isEmpty())
         return;
-    const bool exposed = parent == &root || parent->visible;
-    if (exposed) {
-        const QModelIndex proxyParent = proxyIndexOf(parent);
-        q_ptr->beginInsertRows(proxyParent, int(at), int(at + nodes.size() - 1));
+    const QModelIndex sourceParent = sorting() ? sourceIndexOf(parent) : QModelIndex();
+    std::sort(nodes.begin(), nodes.end(), byRow);
+    if (sorting()) {
+        std::stable_sort(nodes.begin(), nodes.end(),
+                         [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, sourceParent); });
     }
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        nodes.at(i)->visible = true;
-        parent->shown.insert(at + i, nodes.at(i));
-    }
-    if (exposed) {
-        q_ptr->endInsertRows();
+    if (parent != &root && !parent->visible()) {
+        Q_ASSERT(!selfWanted(parent) && parent->shown.isEmpty());
+        parent->shown = nodes;
+        parent->renumberShown();
+        insertShown(parent->parent, {parent});
         return;
     }
-    Q_ASSERT(!parent->accepted && parent->shown.size() == nodes.size());
-    insertShown(parent->parent, parent->parent->lowerBound(parent->row), {parent});
+    const QModelIndex proxyParent = proxyIndexOf(parent);
+    for (qsizetype i = 0; i < nodes.size();) {
+        const qsizetype at = landing(parent, nodes.at(i), sourceParent);
+        qsizetype end = i + 1;
+        while (end < nodes.size()
+               && (at == parent->shown.size() || before(nodes.at(end), parent->shown.at(at), sourceParent)))
+            ++end;
+        q_ptr->beginInsertRows(proxyParent, int(at), int(at + end - i - 1));
+        for (qsizetype k = i; k < end; ++k)
+            parent->shown.insert(at + k - i, nodes.at(k));
+        parent->renumberShown(at);
+        q_ptr->endInsertRows();
+        i = end;
+    }
 }
 
-// Hides parent's shown rows first ... end - 1. A parent left with nothing to
-// show goes itself, announced as the topmost row that disappears.
-void TreeFilterModelPrivate::removeShown(FilterNode *parent, qsizetype first, qsizetype end)
+// Hides nodes, rows shown under parent. A parent left with nothing to show
+// goes itself, announced as the topmost row that disappears; otherwise each
+// run of neighbouring rows is one removal.
+void TreeFilterModelPrivate::removeShown(FilterNode *parent, QList<FilterNode *> nodes)
 {
-    if (first >= end)
+    if (nodes.isEmpty())
         return;
-    const bool parentHides = parent != &root && !parent->accepted && end - first == parent->shown.size();
-    if (parentHides) {
-        const qsizetype position = parent->parent->shownPosition(parent);
-        removeShown(parent->parent, position, position + 1);
-    } else {
-        Q_ASSERT(parent == &root || parent->visible);
-        q_ptr->beginRemoveRows(proxyIndexOf(parent), int(first), int(end - 1));
+    if (parent != &root && nodes.size() == parent->shown.size() && !selfWanted(parent)) {
+        removeShown(parent->shownIn, {parent});
+        for (FilterNode *node : std::as_const(parent->shown))
+            hide(node);
+        parent->shown.clear();
+        return;
     }
-    for (qsizetype i = first; i < end; ++i)
-        parent->shown.at(i)->visible = false;
-    parent->shown.remove(first, end - first);
-    if (!parentHides)
+    Q_ASSERT(parent == &root || parent->visible());
+    std::sort(nodes.begin(), nodes.end(),
+              [](const FilterNode *a, const FilterNode *b) { return a->shownRow > b->shownRow; });
+    const QModelIndex proxyParent = proxyIndexOf(parent);
+    for (qsizetype i = 0; i < nodes.size();) {
+        const qsizetype last = nodes.at(i)->shownRow;
+        qsizetype first = last;
+        qsizetype end = i + 1;
+        while (end < nodes.size() && nodes.at(end)->shownRow == first - 1) {
+            --first;
+            ++end;
+        }
+        q_ptr->beginRemoveRows(proxyParent, int(first), int(last));
+        for (qsizetype k = first; k <= last; ++k)
+            hide(parent->shown.at(k));
+        parent->shown.remove(first, last - first + 1);
+        parent->renumberShown(first);
         q_ptr->endRemoveRows();
+        i = end;
+    }
 }
 
 void TreeFilterModelPrivate::setAccepted(FilterNode *node, bool accepted)
@@ -227,12 +507,28 @@ void TreeFilterModelPrivate::setAccepted(FilterNode *node, bool accepted)
     node->accepted = accepted;
     setMatchCount(matchCount + (accepted ? 1 : -1));
     FilterNode *parent = node->parent;
-    if (node->wants() && !node->visible) {
-        insertShown(parent, parent->lowerBound(node->row), {node});
-    } else if (!node->wants() && node->visible) {
-        const qsizetype position = parent->shownPosition(node);
-        removeShown(parent, position, position + 1);
+    if (showDescendants && !covered(node)) {
+        // The row's descendants come or go with it.
+        node->nextAccepted = accepted;
+        markWanted(node, accepted);
+        const bool stays = accepted || std::any_of(node->children.cbegin(), node->children.cend(),
+                                                   [](const auto &child) { return child->wanted; });
+        if (node->visible() && stays) {
+            apply(node);
+        } else if (node->visible()) {
+            removeShown(parent, {node});
+            applyHidden(node);
+        } else {
+            applyHidden(node);
+            if (stays)
+                insertShown(parent, {node});
+        }
+        return;
     }
+    if (wants(node) && !node->visible())
+        insertShown(parent, {node});
+    else if (!wants(node) && node->visible())
+        removeShown(parent, {node});
 }
 
 // A new filter: every row tested once, then the differences announced from the
@@ -242,36 +538,46 @@ void TreeFilterModelPrivate::refilter()
     if (!q_ptr->sourceModel())
         return;
     int count = 0;
-    const auto retestAll = [&](const auto &self, FilterNode *node, const QModelIndex &source) -> void {
+    const auto retestAll = [&](const auto &self, FilterNode *node, const QModelIndex &source,
+                               bool coveredBelow) -> void {
         for (const auto &child : node->children) {
             child->nextAccepted = q_ptr->acceptsRow(child->row, source);
             count += child->nextAccepted;
-            self(self, child.get(), q_ptr->sourceModel()->index(child->row, 0, source));
-            child->wanted = child->nextAccepted
+            self(self, child.get(), q_ptr->sourceModel()->index(child->row, 0, source),
+                 coveredBelow || (showDescendants && child->nextAccepted));
+            child->wanted = child->nextAccepted || coveredBelow
                     || std::any_of(child->children.cbegin(), child->children.cend(),
                                    [](const auto &grandChild) { return grandChild->wanted; });
         }
     };
-    retestAll(retestAll, &root, {});
-    apply(&root, true);
+    retestAll(retestAll, &root, {}, false);
+    apply(&root);
     setMatchCount(count);
 }
 
+// Brings a hidden record's rows to their wanted state quietly.
 void TreeFilterModelPrivate::applyHidden(FilterNode *node)
 {
     node->accepted = node->nextAccepted;
+    for (FilterNode *child : std::as_const(node->shown))
+        hide(child);
     node->shown.clear();
     for (const auto &child : node->children) {
         applyHidden(child.get());
-        child->visible = child->wanted;
-        if (child->visible)
+        if (child->wanted)
             node->shown.append(child.get());
     }
+    if (sorting())
+        sortQuietly(node, sourceIndexOf(node));
+    else
+        node->renumberShown();
 }
 
-void TreeFilterModelPrivate::apply(FilterNode *node, bool exposed)
+// Brings a visible record's rows (or the root's) to their wanted state,
+// announcing runs of removed and inserted rows.
+void TreeFilterModelPrivate::apply(FilterNode *node)
 {
-    Q_ASSERT(exposed);
+    Q_ASSERT(node == &root || node->visible());
     const QModelIndex proxyParent = proxyIndexOf(node);
     for (qsizetype last = node->shown.size() - 1; last >= 0; --last) {
         if (node->shown.at(last)->wanted)
@@ -282,8 +588,9 @@ void TreeFilterModelPrivate::apply(FilterNode *node, bool exposed)
         const QList<FilterNode *> gone = node->shown.mid(first, last - first + 1);
         q_ptr->beginRemoveRows(proxyParent, int(first), int(last));
         for (FilterNode *child : gone)
-            child->visible = false;
+            hide(child);
         node->shown.remove(first, last - first + 1);
+        node->renumberShown(first);
         q_ptr->endRemoveRows();
         for (FilterNode *child : gone)
             applyHidden(child);
@@ -296,33 +603,17 @@ void TreeFilterModelPrivate::apply(FilterNode *node, bool exposed)
             const QModelIndex index = proxyIndexOf(child);
             Q_EMIT q_ptr->dataChanged(index, index, {TreeFilterModel::MatchedRole});
         }
-        apply(child, true);
+        apply(child);
     }
-    qsizetype position = 0;
-    for (std::size_t i = 0; i < node->children.size();) {
-        FilterNode *child = node->children[i].get();
-        if (child->visible) {
-            ++position;
-            ++i;
+    QList<FilterNode *> appearing;
+    for (const auto &child : node->children) {
+        if (child->visible())
             continue;
-        }
-        QList<FilterNode *> run;
-        for (; i < node->children.size() && !node->children[i]->visible; ++i) {
-            FilterNode *candidate = node->children[i].get();
-            applyHidden(candidate);
-            if (candidate->wanted)
-                run.append(candidate);
-        }
-        if (run.isEmpty())
-            continue;
-        q_ptr->beginInsertRows(proxyParent, int(position), int(position + run.size() - 1));
-        for (qsizetype k = 0; k < run.size(); ++k) {
-            run.at(k)->visible = true;
-            node->shown.insert(position + k, run.at(k));
-        }
-        q_ptr->endInsertRows();
-        position += run.size();
+        applyHidden(child.get());
+        if (child->wanted)
+            appearing.append(child.get());
     }
+    insertShown(node, appearing);
 }
 
 void TreeFilterModelPrivate::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
@@ -334,8 +625,9 @@ void TreeFilterModelPrivate::sourceDataChanged(const QModelIndex &topLeft, const
     FilterNode *parent = nodeFor(sourceParent);
     if (!parent)
         return;
+    const int end = std::min(bottomRight.row() + 1, int(parent->children.size()));
     bool matchChanged = false;
-    for (int row = topLeft.row(); row <= bottomRight.row() && row < int(parent->children.size()); ++row) {
+    for (int row = topLeft.row(); row < end; ++row) {
         FilterNode *node = parent->children[std::size_t(row)].get();
         const bool accepted = q_ptr->acceptsRow(row, sourceParent);
         if (accepted != node->accepted) {
@@ -343,17 +635,35 @@ void TreeFilterModelPrivate::sourceDataChanged(const QModelIndex &topLeft, const
             setAccepted(node, accepted);
         }
     }
-    if (parent != &root && !parent->visible)
-        return;
-    const qsizetype first = parent->lowerBound(topLeft.row());
-    const qsizetype end = parent->lowerBound(bottomRight.row() + 1);
-    if (first >= end)
+    const bool orderChanges = sorting()
+            && (sortComparator.isCallable()
+                || (topLeft.column() <= sortColumn && sortColumn <= bottomRight.column()))
+            && (roles.isEmpty() || roles.contains(sortRole) || sortComparator.isCallable());
+    QList<FilterNode *> changed;
+    for (int row = topLeft.row(); row < end; ++row) {
+        if (parent->children[std::size_t(row)]->visible())
+            changed.append(parent->children[std::size_t(row)].get());
+    }
+    if (orderChanges && changed.size() == 1 && (parent == &root || parent->visible()))
+        reposition(parent, changed.first());
+    else if (orderChanges && !changed.isEmpty())
+        resortShown(parent);
+    if (changed.isEmpty() || (parent != &root && !parent->visible()))
         return;
     QList<int> forwarded = roles;
     if (matchChanged && !forwarded.isEmpty())
         forwarded.append(TreeFilterModel::MatchedRole);
-    Q_EMIT q_ptr->dataChanged(proxyIndexOf(parent->shown.at(first), topLeft.column()),
-                              proxyIndexOf(parent->shown.at(end - 1), bottomRight.column()), forwarded);
+    // One signal per run of neighbouring shown rows.
+    std::sort(changed.begin(), changed.end(),
+              [](const FilterNode *a, const FilterNode *b) { return a->shownRow < b->shownRow; });
+    for (qsizetype i = 0; i < changed.size();) {
+        qsizetype last = i;
+        while (last + 1 < changed.size() && changed.at(last + 1)->shownRow == changed.at(last)->shownRow + 1)
+            ++last;
+        Q_EMIT q_ptr->dataChanged(proxyIndexOf(changed.at(i), topLeft.column()),
+                                  proxyIndexOf(changed.at(last), bottomRight.column()), forwarded);
+        i = last + 1;
+    }
 }
 
 void TreeFilterModelPrivate::sourceRowsInserted(const QModelIndex &sourceParent, int first, int last)
@@ -363,20 +673,21 @@ void TreeFilterModelPrivate::sourceRowsInserted(const QModelIndex &sourceParent,
         return;
     // make() counts the rows that pass; the signal comes once, at the end.
     const int before = matchCount;
+    const bool coveredBelow = coversChildren(parent);
     std::vector<std::unique_ptr<FilterNode>> made;
     for (int row = first; row <= last; ++row)
-        made.push_back(make(parent, row, sourceParent));
+        made.push_back(make(parent, row, sourceParent, coveredBelow));
     const int added = matchCount - before;
     matchCount = before;
     QList<FilterNode *> wanted;
     for (const auto &node : made) {
-        if (node->wants())
+        if (node->accepted || coveredBelow || !node->shown.isEmpty())
             wanted.append(node.get());
     }
     parent->children.insert(parent->children.begin() + first, std::make_move_iterator(made.begin()),
                             std::make_move_iterator(made.end()));
     renumber(parent, std::size_t(first));
-    insertShown(parent, parent->lowerBound(first), wanted);
+    insertShown(parent, wanted);
     setMatchCount(matchCount + added);
 }
 
@@ -385,7 +696,12 @@ void TreeFilterModelPrivate::sourceRowsAboutToBeRemoved(const QModelIndex &sourc
     FilterNode *parent = nodeFor(sourceParent);
     if (!parent)
         return;
-    removeShown(parent, parent->lowerBound(first), parent->lowerBound(last + 1));
+    QList<FilterNode *> gone;
+    for (int row = first; row <= last && row < int(parent->children.size()); ++row) {
+        if (parent->children[std::size_t(row)]->visible())
+            gone.append(parent->children[std::size_t(row)].get());
+    }
+    removeShown(parent, gone);
 }
 
 void TreeFilterModelPrivate::sourceRowsRemoved(const QModelIndex &sourceParent, int first, int last)
@@ -401,9 +717,12 @@ void TreeFilterModelPrivate::sourceRowsRemoved(const QModelIndex &sourceParent, 
     setMatchCount(matchCount - removed);
 }
 
-// A move between two places that stay visible is forwarded as a move; one
-// that leaves its old parent with nothing to show, or lands under a hidden
-// parent, is a removal now and an insertion once the source has moved.
+// A move between two places that stay visible is forwarded: as one move in
+// source order, row by row to the sorted places when sorting. One that leaves
+// its old parent with nothing to show, or lands under a hidden parent, is a
+// removal now and an insertion once the source has moved; one that takes rows
+// in or out of the cover of a passing row (descendants shown) too, with the
+// moved rows worked out again.
 void TreeFilterModelPrivate::sourceRowsAboutToBeMoved(const QModelIndex &sourceParent, int first, int last,
                                                       const QModelIndex &destinationParent, int row)
 {
@@ -412,24 +731,65 @@ void TreeFilterModelPrivate::sourceRowsAboutToBeMoved(const QModelIndex &sourceP
     moveKind = MoveKind::Hidden;
     move = {from, to, first, last, row};
     moving.clear();
-    if (!from || !to)
-        return;
-    const qsizetype shownFirst = from->lowerBound(first);
-    const qsizetype shownEnd = from->lowerBound(last + 1);
-    if (shownFirst == shownEnd)
-        return;
-    const bool fromStays = from == &root || from->accepted || from == to
-            || shownEnd - shownFirst < from->shown.size();
-    const bool toExposed = to == &root || to->visible;
-    if (fromStays && toExposed) {
-        if (q_ptr->beginMoveRows(proxyIndexOf(from), int(shownFirst), int(shownEnd - 1),
-                                 proxyIndexOf(to), int(to->lowerBound(row))))
-            moveKind = MoveKind::Forwarded;
+    if (!from || !to || last >= int(from->children.size())) {
+        move = {};
         return;
     }
-    moving = from->shown.mid(shownFirst, shownEnd - shownFirst);
-    removeShown(from, shownFirst, shownEnd);
+    QList<FilterNode *> shownMoved;
+    for (int r = first; r <= last; ++r) {
+        if (from->children[std::size_t(r)]->visible())
+            shownMoved.append(from->children[std::size_t(r)].get());
+    }
+    if (showDescendants && coversChildren(from) != coversChildren(to)) {
+        removeShown(from, shownMoved);
+        moveKind = MoveKind::Recovered;
+        return;
+    }
+    if (shownMoved.isEmpty())
+        return;
+    const bool fromStays = from == &root || selfWanted(from) || from == to
+            || shownMoved.size() < from->shown.size();
+    const bool toExposed = to == &root || to->visible();
+    if (fromStays && toExposed && sorting()) {
+        moving = shownMoved;
+        moveKind = MoveKind::Sorted;
+        return;
+    }
+    if (fromStays && toExposed) {
+        const qsizetype destination = std::lower_bound(to->shown.cbegin(), to->shown.cend(), row,
+                                                       [](const FilterNode *node, int r) { return node->row < r; })
+                - to->shown.cbegin();
+        if (q_ptr->beginMoveRows(proxyIndexOf(from), shownMoved.first()->shownRow, shownMoved.last()->shownRow,
+                                 proxyIndexOf(to), int(destination))) {
+            moving = shownMoved;
+            moveKind = MoveKind::Forwarded;
+        }
+        return;
+    }
+    moving = shownMoved;
+    removeShown(from, shownMoved);
     moveKind = MoveKind::TakenOut;
+}
+
+// Moves the records of the pending move as the source has moved its rows;
+// shown lists are left alone.
+void TreeFilterModelPrivate::moveRecords()
+{
+    FilterNode *from = move.from;
+    FilterNode *to = move.to;
+    const int count = move.last - move.first + 1;
+    std::vector<std::unique_ptr<FilterNode>> taken(std::make_move_iterator(from->children.begin() + move.first),
+                                                   std::make_move_iterator(from->children.begin() + move.last + 1));
+    from->children.erase(from->children.begin() + move.first, from->children.begin() + move.last + 1);
+    renumber(from, std::size_t(move.first));
+    int at = move.row;
+    if (from == to && at > move.last)
+        at -= count;
+    at = std::clamp(at, 0, int(to->children.size()));
+    to->children.insert(to->children.begin() + at, std::make_move_iterator(taken.begin()),
+                        std::make_move_iterator(taken.end()));
+    renumber(to, std::size_t(at));
+    move.row = at;
 }
 
 void TreeFilterModelPrivate::sourceRowsMoved(const QModelIndex &sourceParent, int first, int last,
@@ -444,36 +804,59 @@ void TreeFilterModelPrivate::sourceRowsMoved(const QModelIndex &sourceParent, in
     Q_UNUSED(row);
     FilterNode *from = move.from;
     FilterNode *to = move.to;
-    if (!from || !to)
+    if (!from || !to) {
+        moving.clear();
+        moveKind = MoveKind::Hidden;
         return;
-    const int count = move.last - move.first + 1;
-    const qsizetype shownFirst = from->lowerBound(move.first);
-    const qsizetype shownEnd = from->lowerBound(move.last + 1);
-    QList<FilterNode *> shownMoved = from->shown.mid(shownFirst, shownEnd - shownFirst);
-    from->shown.remove(shownFirst, shownEnd - shownFirst);
-    std::vector<std::unique_ptr<FilterNode>> taken(std::make_move_iterator(from->children.begin() + move.first),
-                                                   std::make_move_iterator(from->children.begin() + move.last + 1));
-    from->children.erase(from->children.begin() + move.first, from->children.begin() + move.last + 1);
-    renumber(from, std::size_t(move.first));
-    int at = move.row;
-    if (from == to && at > move.last)
-        at -= count;
-    at = std::clamp(at, 0, int(to->children.size()));
-    to->children.insert(to->children.begin() + at, std::make_move_iterator(taken.begin()),
-                        std::make_move_iterator(taken.end()));
-    renumber(to, std::size_t(at));
-    const qsizetype landing = to->lowerBound(at);
+    }
+    moveRecords();
     switch (moveKind) {
     case MoveKind::Hidden:
-    case MoveKind::Forwarded:
-        for (qsizetype i = 0; i < shownMoved.size(); ++i)
-            to->shown.insert(landing + i, shownMoved.at(i));
-        if (moveKind == MoveKind::Forwarded)
-            q_ptr->endMoveRows();
+        break;
+    case MoveKind::Forwarded: {
+        from->shown.remove(moving.first()->shownRow, moving.size());
+        from->renumberShown(moving.first()->shownRow);
+        const qsizetype at = std::lower_bound(to->shown.cbegin(), to->shown.cend(), moving.first(), byRow)
+                - to->shown.cbegin();
+        for (qsizetype i = 0; i < moving.size(); ++i)
+            to->shown.insert(at + i, moving.at(i));
+        to->renumberShown(from == to ? 0 : at);
+        q_ptr->endMoveRows();
+        break;
+    }
+    case MoveKind::Sorted:
+        if (from == to) {
+            // Only ties can have changed places.
+            resortShown(from);
+        } else {
+            const QModelIndex sourceTo = sourceIndexOf(to);
+            std::sort(moving.begin(), moving.end(), byRow);
+            std::stable_sort(moving.begin(), moving.end(),
+                             [&](const FilterNode *a, const FilterNode *b) { return keyLess(a, b, sourceTo); });
+            for (FilterNode *node : std::as_const(moving))
+                moveShown(from, node->shownRow, to, landing(to, node, sourceTo));
+        }
         break;
     case MoveKind::TakenOut:
-        insertShown(to, landing, moving);
+        insertShown(to, moving);
         break;
+    case MoveKind::Recovered: {
+        const bool coveredBelow = coversChildren(to);
+        QList<FilterNode *> wanted;
+        for (int r = move.row; r <= move.row + move.last - move.first; ++r) {
+            FilterNode *node = to->children[std::size_t(r)].get();
+            node->nextAccepted = node->accepted;
+            markWanted(node, coveredBelow || (showDescendants && node->accepted));
+            node->wanted = node->accepted || coveredBelow
+                    || std::any_of(node->children.cbegin(), node->children.cend(),
+                                   [](const auto &child) { return child->wanted; });
+            applyHidden(node);
+            if (node->wanted)
+                wanted.append(node);
+        }
+        insertShown(to, wanted);
+        break;
+    }
     }
     moving.clear();
     move = {};
@@ -514,11 +897,21 @@ void TreeFilterModelPrivate::sourceLayoutChanged()
     are shown too; the MatchedRole (named \c matched) tells the rows that
     pass from the ancestors shown only as their path.
 
+    With showDescendants set, the rows under a passing row are shown too.
+
+    The proxy also sorts, per parent, when sortColumn is 0 or more: by the
+    values of sortRole in that column, by the JavaScript sortComparator, or
+    by a C++ override of lessThan(); ascending or descending by sortOrder.
+    The sort is stable: rows that compare equal keep their source order.
+
     The proxy follows every change of its source as it happens: a changed
     row is tested again and only the rows on its path to the top are
-    reconsidered; inserted, removed and moved rows change only the affected
-    paths; a move between two visible places reaches the views as a move.
-    A new filter is applied in one pass that keeps the rows that stay.
+    reconsidered; a changed row moves to its new sorted place, announced as
+    a move; inserted, removed and moved rows change only the affected
+    paths; a move between two visible places reaches the views as moves
+    (one per row when sorting, each to the row's sorted place). A new filter
+    is applied in one pass that keeps the rows that stay; a new order is one
+    layout change that keeps every persistent index on its row.
     The proxy holds a record per source row (its source row, whether it
     passes, and the list of its children that are shown), and expects the
     source's indexes to stay valid while their rows do not change, as
@@ -696,6 +1089,143 @@ void TreeFilterModel::setFilterRegularExpression(const QRegularExpression &expre
 }
 
 /*!
+    \property Pl::TreeFilterModel::showDescendants
+    \brief Whether the rows under a passing row are shown too; false by
+    default. They are shown with MatchedRole false, unless they pass
+    themselves.
+*/
+bool TreeFilterModel::showDescendants() const
+{
+    return d_func()->showDescendants;
+}
+
+void TreeFilterModel::setShowDescendants(bool show)
+{
+    Q_D(TreeFilterModel);
+    if (show == d->showDescendants)
+        return;
+    d->showDescendants = show;
+    Q_EMIT filterChanged();
+    d->refilter();
+}
+
+/*!
+    \property Pl::TreeFilterModel::sortColumn
+    \brief The column whose values order the rows under each parent, or -1
+    (the default) for the source's order.
+
+    sort() sets it together with sortOrder; a view's sortable header calls
+    that.
+*/
+int TreeFilterModel::sortColumn() const
+{
+    return d_func()->sortColumn;
+}
+
+void TreeFilterModel::setSortColumn(int column)
+{
+    sort(column, sortOrder());
+}
+
+/*!
+    \property Pl::TreeFilterModel::sortRole
+    \brief The role whose values lessThan() compares; Qt::DisplayRole by
+    default.
+
+    Values compare by kind first (no value, numbers, text, others), numbers
+    by value and text ignoring case first. A source dataChanged() that names
+    its roles moves rows only when it names this one (or a sortComparator is
+    set).
+*/
+int TreeFilterModel::sortRole() const
+{
+    return d_func()->sortRole;
+}
+
+void TreeFilterModel::setSortRole(int role)
+{
+    Q_D(TreeFilterModel);
+    if (role == d->sortRole)
+        return;
+    d->sortRole = role;
+    Q_EMIT sortChanged();
+    d->resortAll();
+}
+
+/*!
+    \property Pl::TreeFilterModel::sortOrder
+    \brief Whether rows go in ascending (the default) or descending order.
+    Rows that compare equal keep their source order either way.
+*/
+Qt::SortOrder TreeFilterModel::sortOrder() const
+{
+    return d_func()->sortOrder;
+}
+
+void TreeFilterModel::setSortOrder(Qt::SortOrder order)
+{
+    sort(sortColumn(), order);
+}
+
+/*!
+    \property Pl::TreeFilterModel::sortComparator
+    \brief A JavaScript function that compares two rows, in place of the
+    values of sortRole.
+
+    It is called with two rows, given as the filter function gets them, and
+    returns a negative number when the first goes first, as the comparator
+    of \c Array.prototype.sort() does. A comparator that reads state other
+    than the two rows needs invalidate() when that state changes.
+*/
+QJSValue TreeFilterModel::sortComparator() const
+{
+    return d_func()->sortComparator;
+}
+
+void TreeFilterModel::setSortComparator(const QJSValue &comparator)
+{
+    Q_D(TreeFilterModel);
+    if (!comparator.isCallable() && !comparator.isUndefined() && !comparator.isNull()) {
+        qCWarning(lcPlModelsEditing, "TreeFilterModel: the sort comparator must be a function; it is unchanged");
+        return;
+    }
+    d->sortComparator = comparator;
+    Q_EMIT sortChanged();
+    d->resortAll();
+}
+
+/*!
+    Sorts the rows under every parent by \a column in \a order; a \a column
+    of -1 brings back the source's order. The change reaches views as one
+    layout change (when rows change places), which keeps their expansion,
+    selection and persistent indexes.
+*/
+void TreeFilterModel::sort(int column, Qt::SortOrder order)
+{
+    Q_D(TreeFilterModel);
+    column = std::max(column, -1);
+    if (column == d->sortColumn && order == d->sortOrder)
+        return;
+    d->sortColumn = column;
+    d->sortOrder = order;
+    Q_EMIT sortChanged();
+    d->resortAll();
+}
+
+/*!
+    Returns whether the source row \a sourceLeft goes before \a sourceRight
+    in ascending order; both are in the sort column under the same parent.
+    By default it calls sortComparator when one is set, and otherwise
+    compares the values of sortRole. Override it to sort in C++, and call
+    invalidate() when its answer changes for another reason than a change
+    of the rows' sortRole.
+*/
+bool TreeFilterModel::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
+{
+    return d_func()->defaultLessThan(sourceLeft, sourceRight);
+}
+
+/*!
     \property Pl::TreeFilterModel::matchCount
     \brief The number of source rows that pass, shown or not as ancestors.
 */
@@ -705,12 +1235,16 @@ int TreeFilterModel::matchCount() const
 }
 
 /*!
-    Tests every row again, for a filter that reads state the proxy does not
-    see change. Rows that still pass or lead to a pass stay where they are.
+    Tests and sorts every row again, for a filter or an order that reads
+    state the proxy does not see change. Rows that still pass or lead to a
+    pass stay; rows whose place changes move in one layout change.
 */
 void TreeFilterModel::invalidate()
 {
-    d_func()->refilter();
+    Q_D(TreeFilterModel);
+    d->refilter();
+    if (d->sorting())
+        d->resortAll();
 }
 
 /*!
@@ -745,7 +1279,7 @@ QModelIndex TreeFilterModel::mapFromSource(const QModelIndex &sourceIndex) const
     if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel())
         return {};
     const FilterNode *node = d->nodeFor(sourceIndex);
-    return node && node->visible ? d->proxyIndexOf(node, sourceIndex.column()) : QModelIndex();
+    return node && node->visible() ? d->proxyIndexOf(node, sourceIndex.column()) : QModelIndex();
 }
 
 /*!

@@ -25,7 +25,12 @@ class PLMODELSEDITING_EXPORT TreeFilterModel : public QAbstractProxyModel
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterChanged)
     Q_PROPERTY(QRegularExpression filterRegularExpression READ filterRegularExpression
                WRITE setFilterRegularExpression NOTIFY filterChanged)
+    Q_PROPERTY(bool showDescendants READ showDescendants WRITE setShowDescendants NOTIFY filterChanged)
     Q_PROPERTY(int matchCount READ matchCount NOTIFY matchCountChanged)
+    Q_PROPERTY(int sortColumn READ sortColumn WRITE setSortColumn NOTIFY sortChanged)
+    Q_PROPERTY(int sortRole READ sortRole WRITE setSortRole NOTIFY sortChanged)
+    Q_PROPERTY(Qt::SortOrder sortOrder READ sortOrder WRITE setSortOrder NOTIFY sortChanged)
+    Q_PROPERTY(QJSValue sortComparator READ sortComparator WRITE setSortComparator NOTIFY sortChanged)
 
 public:
     enum Roles { MatchedRole = Qt::UserRole + 0x1000 };
@@ -44,7 +49,19 @@ public:
     void setFilterText(const QString &text);
     QRegularExpression filterRegularExpression() const;
     void setFilterRegularExpression(const QRegularExpression &expression);
+    bool showDescendants() const;
+    void setShowDescendants(bool show);
     int matchCount() const;
+
+    int sortColumn() const;
+    void setSortColumn(int column);
+    int sortRole() const;
+    void setSortRole(int role);
+    Qt::SortOrder sortOrder() const;
+    void setSortOrder(Qt::SortOrder order);
+    QJSValue sortComparator() const;
+    void setSortComparator(const QJSValue &comparator);
+    Q_INVOKABLE void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     Q_INVOKABLE void invalidate();
     Q_INVOKABLE QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
@@ -65,9 +82,11 @@ public:
 Q_SIGNALS:
     void filterChanged();
     void matchCountChanged(int matchCount);
+    void sortChanged();
 
 protected:
     virtual bool acceptsRow(int sourceRow, const QModelIndex &sourceParent) const;
+    virtual bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const;
 
 private:
     Q_DISABLE_COPY_MOVE(TreeFilterModel)

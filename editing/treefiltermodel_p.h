@@ -27,27 +27,30 @@ namespace Pl {
 //
 //   root            children: every source row, in source order
 //    +- A  shown    shown:    the children that pass or lead to a pass,
-//    |   +- a1 (x)            in source order; a proxy row is a position in
-//    +- B                     its parent's shown list
+//    |   +- a1 (x)            in source order, or in sorted order when the
+//    +- B                     proxy sorts (ties in source order); a proxy
+//                             row is a position in its parent's shown list
 //
-// A record is visible (in its parent's shown list) exactly when it is
-// accepted or its own shown list is not empty. Shown lists are kept for
-// hidden records too, so a record that appears brings its rows with it.
+// A record is visible (in its parent's shown list) exactly when it wants to
+// be: it passes, it lies under a passing row and descendants are shown, or
+// its own shown list is not empty. Shown lists are kept for hidden records
+// too, so a record that appears brings its rows with it. shownIn is the
+// record whose shown list holds this one; it differs from parent only while
+// a source move is passed on one row at a time.
 struct FilterNode
 {
     FilterNode *parent = nullptr;
+    FilterNode *shownIn = nullptr;
     int row = 0;                    // source row under parent
+    int shownRow = -1;              // position in shownIn->shown
     bool accepted = false;
-    bool visible = false;
     bool wanted = false;            // scratch of a full refilter
     bool nextAccepted = false;      // scratch of a full refilter
     std::vector<std::unique_ptr<FilterNode>> children;
     QList<FilterNode *> shown;
 
-    bool wants() const { return accepted || !shown.isEmpty(); }
-    // The position in shown of the first record whose source row is row or later.
-    qsizetype lowerBound(int sourceRow) const;
-    qsizetype shownPosition(const FilterNode *child) const;
+    bool visible() const { return shownIn; }
+    void renumberShown(qsizetype from = 0);
 };
 
 class TreeFilterModelPrivate
@@ -57,14 +60,37 @@ public:
 
     bool test(int sourceRow, const QModelIndex &sourceParent) const;
     bool testFunction(const QModelIndex &source) const;
+    QJSValue scriptArgument(QJSEngine *engine, const QModelIndex &source) const;
+    QJSEngine *scriptEngine() const;
+    bool defaultLessThan(const QModelIndex &left, const QModelIndex &right) const;
+
+    // Ordering of sibling records under parent, whose source index is sourceParent.
+    bool sorting() const { return sortColumn >= 0; }
+    bool keyLess(const FilterNode *left, const FilterNode *right, const QModelIndex &sourceParent) const;
+    bool before(const FilterNode *left, const FilterNode *right, const QModelIndex &sourceParent) const;
+    void sortQuietly(FilterNode *parent, const QModelIndex &sourceParent);
+    qsizetype landing(FilterNode *parent, const FilterNode *node, const QModelIndex &sourceParent,
+                      const FilterNode *skip = nullptr) const;
+    void reposition(FilterNode *parent, FilterNode *node);
+    void resortShown(FilterNode *parent);
+    void moveShown(FilterNode *from, qsizetype position, FilterNode *to, qsizetype destination);
+    void resortAll();
+
+    // The descendants of passing rows.
+    bool covered(const FilterNode *node) const;
+    bool coversChildren(const FilterNode *node) const;
+    bool selfWanted(const FilterNode *node) const;
+    bool wants(const FilterNode *node) const { return selfWanted(node) || !node->shown.isEmpty(); }
+    void markWanted(FilterNode *node, bool coveredBelow);
+    void recover(FilterNode *node);
 
     void rebuild();
-    void build(FilterNode *node, const QModelIndex &source);
-    std::unique_ptr<FilterNode> make(FilterNode *parent, int row, const QModelIndex &sourceParent);
+    void build(FilterNode *node, const QModelIndex &source, bool coveredBelow);
+    std::unique_ptr<FilterNode> make(FilterNode *parent, int row, const QModelIndex &sourceParent,
+                                     bool coveredBelow);
     void renumber(FilterNode *parent, std::size_t from);
     void refilter();
-    void retest(FilterNode *node, const QModelIndex &source);
-    void apply(FilterNode *node, bool exposed);
+    void apply(FilterNode *node);
     void applyHidden(FilterNode *node);
 
     FilterNode *nodeFor(const QModelIndex &source) const;
@@ -72,8 +98,8 @@ public:
     QModelIndex proxyIndexOf(const FilterNode *node, int column = 0) const;
     QModelIndex sourceIndexOf(const FilterNode *node, int column = 0) const;
 
-    void insertShown(FilterNode *parent, qsizetype at, const QList<FilterNode *> &nodes);
-    void removeShown(FilterNode *parent, qsizetype first, qsizetype end);
+    void insertShown(FilterNode *parent, QList<FilterNode *> nodes);
+    void removeShown(FilterNode *parent, QList<FilterNode *> nodes);
     void setAccepted(FilterNode *node, bool accepted);
     void setMatchCount(int count);
     static int countAccepted(const FilterNode *node);
@@ -87,6 +113,7 @@ public:
                                   const QModelIndex &destination, int row);
     void sourceRowsMoved(const QModelIndex &parent, int first, int last,
                          const QModelIndex &destination, int row);
+    void moveRecords();
     void sourceLayoutAboutToBeChanged();
     void sourceLayoutChanged();
 
@@ -96,12 +123,19 @@ public:
     int filterRole = Qt::DisplayRole;
     QString filterText;
     QRegularExpression filterExpression;
+    bool showDescendants = false;
     int matchCount = 0;
     QList<QMetaObject::Connection> connections;
 
-    // A source move in progress: forwarded as a move, or taken out and put
-    // back as a removal and an insertion.
-    enum class MoveKind { Hidden, Forwarded, TakenOut };
+    int sortColumn = -1;
+    int sortRole = Qt::DisplayRole;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    QJSValue sortComparator;
+
+    // A source move in progress: forwarded as one move, passed on row by row
+    // to sorted places, taken out and put back as a removal and an insertion,
+    // or (hidden rows only) a change of the records alone.
+    enum class MoveKind { Hidden, Forwarded, Sorted, TakenOut, Recovered };
     MoveKind moveKind = MoveKind::Hidden;
     QList<FilterNode *> moving;
     struct PendingMove

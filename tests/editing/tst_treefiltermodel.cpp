@@ -13,6 +13,7 @@
 #include <treemodel.h>
 #include <treenode.h>
 
+#include <QtCore/qdatetime.h>
 #include <QtCore/qpointer.h>
 #include <QtCore/qrandom.h>
 #include <QtCore/qsortfilterproxymodel.h>
@@ -42,22 +43,58 @@ static QString describeFilter(const QAbstractItemModel &proxy, const QModelIndex
     return parts.join(QLatin1Char(' '));
 }
 
-// The same description worked out from the source alone.
-static QString expectedFilter(const QAbstractItemModel &source, const QString &text,
-                              const QModelIndex &parent = {})
+// What the proxy should show, worked out from the source alone: the rows
+// that contain text, their ancestors, with descendants the rows under them
+// too; per parent in source order, or sorted by display text (ignoring case
+// first), rows that compare equal in source order.
+struct Reference
 {
-    QStringList parts;
-    for (int row = 0; row < source.rowCount(parent); ++row) {
-        const QModelIndex child = source.index(row, 0, parent);
-        const QString below = expectedFilter(source, text, child);
-        const QString name = TreeBuilder::nameOf(child);
-        const bool passes = child.data().toString().contains(text, Qt::CaseInsensitive);
-        if (!passes && below.isEmpty())
-            continue;
-        parts.append(name + (passes ? QStringLiteral("*") : QString())
-                     + (below.isEmpty() ? QString() : QLatin1Char('(') + below + QLatin1Char(')')));
+    QString text;
+    int sortColumn = -1;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    bool descendants = false;
+
+    static int compare(const QString &a, const QString &b)
+    {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded : QString::compare(a, b, Qt::CaseSensitive);
     }
-    return parts.join(QLatin1Char(' '));
+
+    QString describe(const QAbstractItemModel &source, const QModelIndex &parent = {},
+                     bool covered = false) const
+    {
+        struct Part
+        {
+            QString name;
+            QString text;
+        };
+        QList<Part> parts;
+        for (int row = 0; row < source.rowCount(parent); ++row) {
+            const QModelIndex child = source.index(row, 0, parent);
+            const bool passes = child.data().toString().contains(text, Qt::CaseInsensitive);
+            const QString below = describe(source, child, covered || (descendants && passes));
+            if (!passes && !covered && below.isEmpty())
+                continue;
+            const QString name = TreeBuilder::nameOf(child);
+            parts.append({child.data().toString(),
+                          name + (passes ? QStringLiteral("*") : QString())
+                                  + (below.isEmpty() ? QString() : QLatin1Char('(') + below + QLatin1Char(')'))});
+        }
+        if (sortColumn >= 0) {
+            std::stable_sort(parts.begin(), parts.end(), [this](const Part &a, const Part &b) {
+                return order == Qt::AscendingOrder ? compare(a.name, b.name) < 0 : compare(b.name, a.name) < 0;
+            });
+        }
+        QStringList texts;
+        for (const Part &part : std::as_const(parts))
+            texts.append(part.text);
+        return texts.join(QLatin1Char(' '));
+    }
+};
+
+static QString expectedFilter(const QAbstractItemModel &source, const QString &text)
+{
+    return Reference{text}.describe(source);
 }
 
 class tst_TreeFilterModel : public QObject
@@ -72,6 +109,15 @@ private Q_SLOTS:
     void movesBetweenVisibilities();
     void newFilterKeepsRowsThatStay();
     void cppOverride();
+    void sorts_data();
+    void sorts();
+    void sortValues_data();
+    void sortValues();
+    void liveSort();
+    void sortedMoves_data();
+    void sortedMoves();
+    void changedRangeMovesFewestRows();
+    void descendantsFollowTheMatch();
     void qsortFilterProxyModelAfterMoves();
     void standardItemModel();
     void randomEdits_data();
@@ -82,14 +128,18 @@ void tst_TreeFilterModel::filters_data()
 {
     QTest::addColumn<QString>("tree");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("descendants");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("matches");
 
-    QTest::newRow("no filter") << "A(A1) B" << "" << "A*(A1*) B*" << 3;
-    QTest::newRow("nested match") << "A(A1 A2(x)) B" << "x" << "A(A2(x*))" << 1;
-    QTest::newRow("match and its ancestor") << "xa(A1 xb) B" << "x" << "xa*(xb*)" << 2;
-    QTest::newRow("nothing") << "A(A1) B" << "zz" << "" << 0;
-    QTest::newRow("case ignored") << "Abc(aBC) d" << "BC" << "Abc*(aBC*)" << 2;
+    QTest::newRow("no filter") << "A(A1) B" << "" << false << "A*(A1*) B*" << 3;
+    QTest::newRow("nested match") << "A(A1 A2(x)) B" << "x" << false << "A(A2(x*))" << 1;
+    QTest::newRow("match and its ancestor") << "xa(A1 xb) B" << "x" << false << "xa*(xb*)" << 2;
+    QTest::newRow("nothing") << "A(A1) B" << "zz" << false << "" << 0;
+    QTest::newRow("case ignored") << "Abc(aBC) d" << "BC" << false << "Abc*(aBC*)" << 2;
+    QTest::newRow("descendants") << "A(x(B(C) D) E) F" << "x" << true << "A(x*(B(C) D))" << 1;
+    QTest::newRow("descendants, nested matches") << "x1(A x2(B)) C" << "x" << true << "x1*(A x2*(B))" << 2;
+    QTest::newRow("descendants of nothing") << "A(B)" << "x" << true << "" << 0;
 }
 
 void tst_TreeFilterModel::filters()
@@ -101,6 +151,8 @@ void tst_TreeFilterModel::filters()
     TreeFilterModel proxy;
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     proxy.setFilterText(text);
+    QFETCH(bool, descendants);
+    proxy.setShowDescendants(descendants);
     proxy.setSourceModel(&model);
     QTEST(describeFilter(proxy), "shown");
     QTEST(proxy.matchCount(), "matches");
@@ -310,6 +362,265 @@ void tst_TreeFilterModel::cppOverride()
     QCOMPARE(proxy.mapFromSource(model.index(0, 0, model.index(1, 0))), proxy.index(0, 0, proxy.index(1, 0)));
 }
 
+void tst_TreeFilterModel::sorts_data()
+{
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("ascending, per parent") << "c(b a) B a" << "" << int(Qt::AscendingOrder)
+            << "a* B* c*(a* b*)";
+    QTest::newRow("descending") << "c(b a) B a" << "" << int(Qt::DescendingOrder) << "c*(b* a*) B* a*";
+    QTest::newRow("case before case") << "b B a A" << "" << int(Qt::AscendingOrder) << "A* a* B* b*";
+    QTest::newRow("filtered and sorted") << "z(xb y xa) xc(q)" << "x" << int(Qt::AscendingOrder)
+            << "xc* z(xa* xb*)";
+    QTest::newRow("paths sorted too") << "m(x) k(l(x2))" << "x" << int(Qt::DescendingOrder)
+            << "m(x*) k(l(x2*))";
+}
+
+void tst_TreeFilterModel::sorts()
+{
+    QFETCH(QString, tree);
+    QFETCH(QString, text);
+    QFETCH(int, order);
+    TreeModel model;
+    TreeBuilder::build(model.rootNode(), tree);
+    TreeFilterModel proxy;
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.setSourceModel(&model);
+    proxy.setFilterText(text);
+    const QString unsorted = describeFilter(proxy);
+    QSignalSpy sortChanges(&proxy, &TreeFilterModel::sortChanged);
+    proxy.sort(0, Qt::SortOrder(order));
+    QTEST(describeFilter(proxy), "shown");
+    QCOMPARE(describeFilter(proxy), (Reference{text, 0, Qt::SortOrder(order)}.describe(model)));
+    QCOMPARE(sortChanges.size(), 1);
+    QCOMPARE(proxy.sortColumn(), 0);
+
+    // Sorted from the start, the same rows; -1 brings back the source order.
+    TreeFilterModel fresh;
+    fresh.setFilterText(text);
+    fresh.sort(0, Qt::SortOrder(order));
+    fresh.setSourceModel(&model);
+    QTEST(describeFilter(fresh), "shown");
+    proxy.setSortColumn(-1);
+    QCOMPARE(describeFilter(proxy), unsorted);
+}
+
+// Rows told apart by name, sorted by a role of their own: equal values keep
+// the source order both ways, and values of mixed kinds have one order.
+void tst_TreeFilterModel::sortValues_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("ascending");
+    QTest::addColumn<QString>("descending");
+
+    QTest::newRow("ties keep source order") << QVariantList{2, 1, 2, 1} << "b* d* a* c*" << "a* c* b* d*";
+    QTest::newRow("numbers by value") << QVariantList{10, 9.5, -3, qulonglong(1) << 63}
+            << "c* b* a* d*" << "d* a* b* c*";
+    QTest::newRow("kinds: none, numbers, text") << QVariantList{QStringLiteral("x"), 3, QVariant(), 2.5}
+            << "c* d* b* a*" << "a* b* d* c*";
+    QTest::newRow("dates") << QVariantList{QDate(2026, 3, 1), QDate(2025, 1, 1), QDate(2026, 1, 1), QDate()}
+            << "d* b* c* a*" << "a* c* b* d*";
+}
+
+void tst_TreeFilterModel::sortValues()
+{
+    QFETCH(QVariantList, values);
+    TreeModel model;
+    model.setRoles({"rank"});
+    const auto nodes = TreeBuilder::build(model.rootNode(), QStringLiteral("a b c d"));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        model.rootNode()->childNode(i)->setData(values.at(i), Qt::UserRole + 1);
+    TreeFilterModel proxy;
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(Qt::UserRole + 1);
+    proxy.sort(0);
+    QTEST(describeFilter(proxy), "ascending");
+    proxy.setSortOrder(Qt::DescendingOrder);
+    QTEST(describeFilter(proxy), "descending");
+    Q_UNUSED(nodes);
+}
+
+// A sorted search while the tree changes: each step with the rows shown and
+// what a view hears; persistent indexes stay on their rows.
+void tst_TreeFilterModel::liveSort()
+{
+    TreeModel model;
+    auto nodes = TreeBuilder::build(model.rootNode(), QStringLiteral("B(x3 x1 y) A(x2 x9)"));
+    TreeFilterModel proxy;
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.setSourceModel(&model);
+    proxy.setFilterText(QStringLiteral("x"));
+    proxy.sort(0);
+    QCOMPARE(describeFilter(proxy), QStringLiteral("A(x2* x9*) B(x1* x3*)"));
+    ModelSignalRecorder recorder(&proxy);
+    QSignalSpy resets(&proxy, &QAbstractItemModel::modelAboutToBeReset);
+    const QPersistentModelIndex x3 = proxy.index(1, 0, proxy.index(1, 0));
+    const QPersistentModelIndex x2 = proxy.index(0, 0, proxy.index(0, 0));
+    const QPersistentModelIndex b = proxy.index(1, 0);
+
+    // A changed value moves its row.
+    nodes[QStringLiteral("x3")]->setDisplayData(QStringLiteral("x0"));
+    QCOMPARE(describeFilter(proxy), QStringLiteral("A(x2* x9*) B(x0* x1*)"));
+    QCOMPARE(recorder.takeEntries(), (QStringList{QStringLiteral("move B 1..1 -> B 0"),
+                                                  QStringLiteral("data x0 [0]")}));
+    QCOMPARE(x3.row(), 0);
+
+    // A parent's new name moves it with its rows.
+    nodes[QStringLiteral("B")]->setDisplayData(QStringLiteral("0B"));
+    QCOMPARE(describeFilter(proxy), QStringLiteral("0B(x0* x1*) A(x2* x9*)"));
+    QCOMPARE(recorder.takeEntries(), (QStringList{QStringLiteral("move root 1..1 -> root 0"),
+                                                  QStringLiteral("data 0B [0]")}));
+    QCOMPARE(b.row(), 0);
+    QCOMPARE(x3.parent(), QModelIndex(b));
+
+    // A source move lands at its sorted place, as a move.
+    QVERIFY(nodes[QStringLiteral("A")]->moveNodes(0, 1, nodes[QStringLiteral("B")], 0));
+    QCOMPARE(describeFilter(proxy), QStringLiteral("0B(x0* x1* x2*) A(x9*)"));
+    QCOMPARE(recorder.takeEntries(), QStringList{QStringLiteral("move A 0..0 -> 0B 2")});
+    QCOMPARE(x2.parent(), QModelIndex(b));
+    QCOMPARE(x2.row(), 2);
+
+    // Rows that start or stop passing come and go at their sorted places.
+    nodes[QStringLiteral("y")]->setDisplayData(QStringLiteral("x05"));
+    QCOMPARE(describeFilter(proxy), QStringLiteral("0B(x0* x05* x1* x2*) A(x9*)"));
+    QCOMPARE(recorder.takeEntries(), (QStringList{QStringLiteral("insert 0B 1..1"),
+                                                  QStringLiteral("data x05 [0,4352]")}));
+    auto *added = new TreeNode(&model);
+    added->setDisplayData(QStringLiteral("x8"));
+    nodes[QStringLiteral("A")]->insertNode(added, 1);
+    QCOMPARE(describeFilter(proxy), QStringLiteral("0B(x0* x05* x1* x2*) A(x8* x9*)"));
+    QCOMPARE(recorder.takeEntries(), QStringList{QStringLiteral("insert A 0..0")});
+    nodes[QStringLiteral("x1")]->setDisplayData(QStringLiteral("gone"));
+    QCOMPARE(recorder.takeEntries(), QStringList{QStringLiteral("remove 0B 2..2")});
+
+    // A new filter and a new order keep the persistent indexes.
+    proxy.setFilterText(QString());
+    QCOMPARE(describeFilter(proxy), QStringLiteral("0B*(gone* x0* x05* x2*) A*(x8* x9*)"));
+    recorder.takeEntries();
+    proxy.setSortOrder(Qt::DescendingOrder);
+    QCOMPARE(describeFilter(proxy), QStringLiteral("A*(x9* x8*) 0B*(x2* x05* x0* gone*)"));
+    QCOMPARE(recorder.takeEntries(), QStringList{QStringLiteral("layout")});
+    QCOMPARE(x3.data().toString(), QStringLiteral("x0"));
+    QCOMPARE(x3.row(), 2);
+    QCOMPARE(x2.row(), 0);
+    QCOMPARE(b.row(), 1);
+    // Sorting again by the same order tells nobody anything.
+    proxy.invalidate();
+    QCOMPARE(recorder.takeEntries(), QStringList{});
+    QCOMPARE(resets.size(), 0);
+}
+
+void tst_TreeFilterModel::sortedMoves_data()
+{
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("destination");
+    QTest::addColumn<QStringList>("notifications");
+
+    QTest::newRow("two rows to two places") << "xA(xb xd) B(xa xc xe)" << "xA" << 0 << 2 << "B" << 0
+            << QStringList{"move xA 0..0 -> B 1", "move xA 0..0 -> B 3"};
+    QTest::newRow("within a parent: no change") << "A(xb xa xc)" << "A" << 0 << 1 << "A" << 3
+            << QStringList{};
+    QTest::newRow("within a parent: ties follow the source") << "A(x x2 x)" << "A" << 0 << 1 << "A" << 3
+            << QStringList{"move A 0..0 -> A 2"};
+    QTest::newRow("last match leaves its parent") << "A(xa) B(xb)" << "A" << 0 << 1 << "B" << 1
+            << QStringList{"remove root 0..0", "insert B 0..0"};
+    QTest::newRow("into a hidden parent") << "A(xa xb) B(C)" << "A" << 1 << 1 << "C" << 0
+            << QStringList{"remove A 1..1", "insert root 1..1"};
+}
+
+// Moves under a sorting proxy: each row lands at its sorted place, and the
+// rows shown are those of the reference after every move.
+void tst_TreeFilterModel::sortedMoves()
+{
+    QFETCH(QString, tree);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, row);
+    QFETCH(int, count);
+    QFETCH(int, destination);
+    TreeModel model;
+    auto nodes = TreeBuilder::build(model.rootNode(), tree);
+    nodes.insert(QString(), model.rootNode());
+    TreeFilterModel proxy;
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.setSourceModel(&model);
+    proxy.setFilterText(QStringLiteral("x"));
+    proxy.sort(0);
+    ModelSignalRecorder recorder(&proxy);
+    QVERIFY(nodes[from]->moveNodes(row, count, nodes[to], destination));
+    QCOMPARE(describeFilter(proxy), (Reference{QStringLiteral("x"), 0}.describe(model)));
+    QTEST(recorder.takeEntries(), "notifications");
+}
+
+// A source dataChanged() over several rows at once: the rows that keep
+// their relative order stay, every other row moves once.
+void tst_TreeFilterModel::changedRangeMovesFewestRows()
+{
+    QStandardItemModel model;
+    for (const char *name : {"a", "b", "c", "d", "e", "f"})
+        model.appendRow(new QStandardItem(QString::fromLatin1(name)));
+    TreeFilterModel proxy;
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    ModelSignalRecorder recorder(&proxy);
+    {
+        const QSignalBlocker quiet(&model);
+        model.item(0)->setText(QStringLiteral("g"));   // a goes last
+        model.item(4)->setText(QStringLiteral("b2"));  // e goes after b
+    }
+    Q_EMIT model.dataChanged(model.index(0, 0), model.index(5, 0), {Qt::DisplayRole});
+    QCOMPARE(describeFilter(proxy), QStringLiteral("b* b2* c* d* f* g*"));
+    QCOMPARE(describeFilter(proxy), (Reference{QString(), 0}.describe(model)));
+    const QStringList entries = recorder.takeEntries();
+    QCOMPARE(entries.filter(QStringLiteral("move")).size(), 2);
+    QVERIFY(!entries.contains(QStringLiteral("layout")));
+}
+
+// With descendants shown, the rows under a match come and go with it.
+void tst_TreeFilterModel::descendantsFollowTheMatch()
+{
+    TreeModel model;
+    auto nodes = TreeBuilder::build(model.rootNode(), QStringLiteral("A(B(C) D) E(F)"));
+    TreeFilterModel proxy;
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.setSourceModel(&model);
+    proxy.setFilterText(QStringLiteral("x"));
+    proxy.setShowDescendants(true);
+    ModelSignalRecorder recorder(&proxy);
+
+    nodes[QStringLiteral("B")]->setDisplayData(QStringLiteral("xB"));
+    QCOMPARE(describeFilter(proxy), QStringLiteral("A(xB*(C))"));
+    QCOMPARE(recorder.takeEntries(), (QStringList{QStringLiteral("insert root 0..0"),
+                                                  QStringLiteral("data xB [0,4352]")}));
+    nodes[QStringLiteral("A")]->setDisplayData(QStringLiteral("xA"));
+    QCOMPARE(describeFilter(proxy), QStringLiteral("xA*(xB*(C) D)"));
+    QCOMPARE(recorder.takeEntries(), (QStringList{QStringLiteral("insert xA 1..1"),
+                                                  QStringLiteral("data xA [0,4352]")}));
+    // Out of the cover of a match, and back under it.
+    QVERIFY(nodes[QStringLiteral("A")]->moveNodes(1, 1, nodes[QStringLiteral("E")], 0));
+    QCOMPARE(describeFilter(proxy), QStringLiteral("xA*(xB*(C))"));
+    QVERIFY(nodes[QStringLiteral("E")]->moveNodes(0, 1, nodes[QStringLiteral("C")], 0));
+    QCOMPARE(describeFilter(proxy), QStringLiteral("xA*(xB*(C(D)))"));
+    recorder.takeEntries();
+    nodes[QStringLiteral("A")]->setDisplayData(QStringLiteral("A"));
+    nodes[QStringLiteral("B")]->setDisplayData(QStringLiteral("B"));
+    QCOMPARE(describeFilter(proxy), QString());
+    QCOMPARE(recorder.takeEntries(), (QStringList{QStringLiteral("data A [0,4352]"),
+                                                  QStringLiteral("remove root 0..0")}));
+    proxy.setShowDescendants(false);
+    nodes[QStringLiteral("C")]->setDisplayData(QStringLiteral("xC"));
+    QCOMPARE(describeFilter(proxy), QStringLiteral("A(B(xC*))"));
+}
+
 void tst_TreeFilterModel::standardItemModel()
 {
     QStandardItemModel model;
@@ -333,6 +644,12 @@ void tst_TreeFilterModel::standardItemModel()
     model.sort(0, Qt::DescendingOrder);
     QCOMPARE(describeFilter(proxy), QStringLiteral("xB*(x2*)"));
     QCOMPARE(describeFilter(proxy), expectedFilter(model, QStringLiteral("x")));
+    proxy.setFilterText(QString());
+    proxy.sort(0);
+    QCOMPARE(describeFilter(proxy), QStringLiteral("A*(a1*) xB*(x2*)"));
+    a->child(0)->setText(QStringLiteral("z1"));
+    a->appendRow(new QStandardItem(QStringLiteral("b")));
+    QCOMPARE(describeFilter(proxy), QStringLiteral("A*(b* z1*) xB*(x2*)"));
 }
 
 void tst_TreeFilterModel::randomEdits_data()
@@ -342,9 +659,10 @@ void tst_TreeFilterModel::randomEdits_data()
         QTest::addRow("seed %u", seed) << seed;
 }
 
-// Random edits from every route with the proxy attached, each step compared
-// with the filter worked out afresh, and the proxy's persistent indexes
-// checked to still name their rows.
+// Random edits from every route with the proxy attached, and random changes
+// of the filter, the order and the showing of descendants, each step
+// compared with the rows worked out afresh, and the proxy's persistent
+// indexes checked to still name their rows.
 void tst_TreeFilterModel::randomEdits()
 {
     QFETCH(quint32, seed);
@@ -372,7 +690,7 @@ void tst_TreeFilterModel::randomEdits()
         }
         return false;
     };
-    QString text;
+    Reference reference;
 
     for (int step = 0; step < 1500; ++step) {
         QList<QPair<QPersistentModelIndex, QPointer<TreeNode>>> held;
@@ -391,7 +709,7 @@ void tst_TreeFilterModel::randomEdits()
         const int count = int(node->childCount());
         // The model's row operations take top-level rows through the root node only.
         const bool rowOperations = node != model.rootNode();
-        const int kind = random.bounded(10);
+        const int kind = random.bounded(12);
         switch (kind) {
         case 0:
         case 1:
@@ -408,15 +726,17 @@ void tst_TreeFilterModel::randomEdits()
         }
         case 3:
             if (rowOperations)
-                model.insertRows(random.bounded(count + 1), 1, parent);
+                model.insertRows(random.bounded(count + 1), 1 + random.bounded(2), parent);
             break;
         case 4:
             if (count > 0)
                 node->removeNodes(random.bounded(count), 1);
             break;
         case 5:
-            if (count > 0 && rowOperations)
-                model.removeRows(random.bounded(count), 1, parent);
+            if (count > 0 && rowOperations) {
+                const int row = random.bounded(count);
+                model.removeRows(row, 1 + random.bounded(count - row), parent);
+            }
             break;
         case 6:
             if (count > 1)
@@ -428,32 +748,48 @@ void tst_TreeFilterModel::randomEdits()
             if (count == 0)
                 break;
             const int row = random.bounded(count);
-            if (isUnder(to, node->childNode(row)))
+            const int moved = 1 + random.bounded(std::min(3, count - row));
+            bool intoItself = false;
+            for (int r = row; r < row + moved; ++r)
+                intoItself = intoItself || isUnder(to, node->childNode(r));
+            if (intoItself)
                 break;
             if (random.bounded(2) || !rowOperations || to == model.rootNode())
-                node->moveNodes(row, 1, to, random.bounded(int(to->childCount()) + 1));
+                node->moveNodes(row, moved, to, random.bounded(int(to->childCount()) + 1));
             else
-                model.moveRows(parent, row, 1, to->modelIndex(), random.bounded(int(to->childCount()) + 1));
+                model.moveRows(parent, row, moved, to->modelIndex(), random.bounded(int(to->childCount()) + 1));
             break;
         }
         case 9:
-            text = texts.at(random.bounded(int(texts.size())));
-            proxy.setFilterText(text);
+            reference.text = texts.at(random.bounded(int(texts.size())));
+            proxy.setFilterText(reference.text);
+            break;
+        case 10:
+            reference.sortColumn = random.bounded(2) - 1;
+            reference.order = random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder;
+            proxy.sort(reference.sortColumn, reference.order);
+            break;
+        case 11:
+            reference.descendants = !reference.descendants;
+            proxy.setShowDescendants(reference.descendants);
             break;
         }
         if (all().size() > 60)
             model.rootNode()->removeNodes(0, 1);
 
-        QCOMPARE(describeFilter(proxy), expectedFilter(model, text));
+        QCOMPARE(describeFilter(proxy), reference.describe(model));
         int matches = 0;
-        for (TreeNode *each : all())
-            matches += each != model.rootNode() && each->displayData().toString().contains(text, Qt::CaseInsensitive);
+        for (TreeNode *each : all()) {
+            matches += each != model.rootNode()
+                    && each->displayData().toString().contains(reference.text, Qt::CaseInsensitive);
+        }
         QCOMPARE(proxy.matchCount(), matches);
         for (const auto &[index, was] : std::as_const(held)) {
             if (index.isValid()) {
                 QCOMPARE(model.node(proxy.mapToSource(index)), was.data());
             } else if (was && was->model() == &model && kind != 7 && kind != 8) {
-                // Only a move to or from a hidden place takes rows out and puts them back.
+                // Only a move to or from a hidden place (or in or out of the
+                // cover of a passing row) takes rows out and puts them back.
                 QVERIFY(!proxy.mapFromSource(was->modelIndex()).isValid());
             }
         }

@@ -116,4 +116,95 @@ TestCase {
         compare(view.filtered.mapFromSource(source), b2)
         compare(view.filtered.data(b2, TreeFilterModel.MatchedRole), true)
     }
+
+    Component {
+        id: sortedComponent
+
+        TreeView {
+            id: sortedView
+
+            readonly property TreeModel plan: TreeModel {
+                roles: ["due"]
+                TreeNode {
+                    id: kitchen
+                    display: "kitchen"
+                    property int due: 3
+                    TreeNode { display: "paint"; property int due: 2 }
+                    TreeNode { display: "tiles"; property int due: 1 }
+                }
+                TreeNode {
+                    id: garden
+                    display: "garden"
+                    property int due: 5
+                    TreeNode { id: fence; display: "fence"; property int due: 4 }
+                }
+            }
+            readonly property TreeFilterModel sorted: TreeFilterModel {
+                sourceModel: sortedView.plan
+                sortColumn: 0
+            }
+            readonly property TreeNode kitchen: kitchen
+            readonly property TreeNode garden: garden
+            readonly property TreeNode fence: fence
+
+            anchors.fill: parent
+            model: sorted
+            delegate: TreeViewDelegate {}
+        }
+    }
+
+    function rowsOf(view) {
+        waitForItemPolished(view)
+        const rows = []
+        for (let row = 0; row < view.rows; ++row) {
+            const item = view.itemAtCell(Qt.point(0, row))
+            verify(item, "no delegate for row " + row)
+            rows.push("  ".repeat(item.depth) + item.contentItem.text)
+        }
+        return rows
+    }
+
+    // A sorted tree in a TreeView: a renamed row moves with its expansion,
+    // and the order follows a role, a comparator and the direction.
+    function test_sortInATreeView() {
+        const view = createTemporaryObject(sortedComponent, testCase)
+        verify(view)
+        view.expand(1)
+        compare(rowsOf(view), ["garden", "kitchen", "  paint", "  tiles"])
+
+        view.kitchen.display = "attic"
+        compare(rowsOf(view), ["attic", "  paint", "  tiles", "garden"])
+        verify(view.isExpanded(0))
+        verify(!view.isExpanded(3))
+
+        verify(TreeEditing.move(view.fence, view.kitchen, 0))
+        compare(rowsOf(view), ["attic", "  fence", "  paint", "  tiles", "garden"])
+
+        view.sorted.sortRole = Qt.UserRole + 1
+        compare(rowsOf(view), ["attic", "  tiles", "  paint", "  fence", "garden"])
+        view.sorted.sortOrder = Qt.DescendingOrder
+        compare(rowsOf(view), ["garden", "attic", "  fence", "  paint", "  tiles"])
+        verify(view.isExpanded(1))
+
+        // Longer names first; the tasks' names tie, so they keep the tree's order.
+        view.sorted.sortComparator = (a, b) => b.display.length - a.display.length
+        view.sorted.sortOrder = Qt.AscendingOrder
+        compare(rowsOf(view), ["garden", "attic", "  fence", "  paint", "  tiles"])
+        view.sorted.sortColumn = -1
+        compare(rowsOf(view), ["attic", "  fence", "  paint", "  tiles", "garden"])
+    }
+
+    // A search that shows the rows under a match, sorted.
+    function test_descendantsSorted() {
+        const view = createTemporaryObject(sortedComponent, testCase)
+        verify(view)
+        view.sorted.filterText = "garden"
+        view.sorted.showDescendants = true
+        view.expandRecursively()
+        compare(rowsOf(view), ["garden", "  fence"])
+        compare(view.sorted.matchCount, 1)
+        view.kitchen.display = "kitchen garden"
+        view.expandRecursively()
+        compare(rowsOf(view), ["garden", "  fence", "kitchen garden", "  paint", "  tiles"])
+    }
 }

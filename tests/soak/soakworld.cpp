@@ -835,6 +835,8 @@ int SoakWorld::addModel()
     log(QStringLiteral("new model%1%2").arg(id).arg(derived ? QStringLiteral(" (a derived class)") : QString()));
     ModelPool &pool = m_pool ? *m_pool : m_ownPool;
     m_models.push_back(pool.take(derived, id, m_reference.rootOf(id), *this));
+    if (m_modelHook)
+        m_modelHook(id, m_models.back().model);
     registerNode(m_reference.rootOf(id), m_models.back().model->rootNode());
     m_slotEdits->watch(m_models.back().model);
     return id;

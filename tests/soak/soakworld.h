@@ -16,6 +16,7 @@
 #include <QtCore/qstringlist.h>
 #include <QtQml/qqmllist.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,15 @@ public:
     void setFullCheckInterval(int operations) { m_fullCheckInterval = qMax(1, operations); }
     // Takes the models from pool and gives the clean ones back at the end.
     void setModelPool(ModelPool *pool) { m_pool = pool; }
+
+    // The reference forest and the models by id (null once deleted), for
+    // watches kept outside the world.
+    const ReferenceTree &reference() const { return m_reference; }
+    int modelSlots() const { return int(m_models.size()); }
+    Pl::TreeModel *model(int id) const { return m_models.at(size_t(id)).model; }
+    // Called with each model the world makes, before anything of the world
+    // connects to it, so that a watch outside hears every change first.
+    void setModelHook(std::function<void(int id, Pl::TreeModel *model)> hook) { m_modelHook = std::move(hook); }
 
     int idOf(const Pl::TreeNode *node) const override { return m_ids.value(node, -1); }
     Pl::TreeNode *nodeOf(int id) const override;
@@ -178,6 +188,7 @@ private:
     ModelPool m_ownPool;
     ModelPool *m_pool = nullptr;
     int m_sinceFullCheck = 0;
+    std::function<void(int, Pl::TreeModel *)> m_modelHook;
 };
 
 #endif // PLSOAK_SOAKWORLD_H
