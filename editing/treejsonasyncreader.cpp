@@ -32,8 +32,8 @@ bool TreeJsonAsyncReaderPrivate::start(TreeNode *parent, qsizetype newRow, Load 
     errorPrefix.clear();
     nodes.clear();
     made.clear();
-    levels.clear();
-    document = QJsonValue();
+    build = TreeJsonReaderPrivate::Build();
+    plan = TreeJsonPlan();
     builtCount = 0;
     const bool hadError = !errorString.isEmpty();
     errorString.clear();
@@ -50,18 +50,14 @@ bool TreeJsonAsyncReaderPrivate::start(TreeNode *parent, qsizetype newRow, Load 
         checker.maximumDepth = depth;
         checker.maximumNodeCount = count;
         checker.maximumSize = size;
-        QJsonValue loaded;
-        QByteArrayList roles;
+        TreeJsonPlan loaded;
         QString prefix;
-        const bool ok = load(&checker, &loaded, &prefix)
-                && (hasTarget || checker.fail(QStringLiteral("no node to read into")))
-                && checker.checkDocument(loaded, &roles);
+        const bool ok = load(&checker, hasTarget, &loaded, &prefix);
         const QString error = ok ? QString() : prefix + checker.errorString;
-        const qsizetype nodeCount = checker.nodeCount;
-        channel->post(channel, [this, ok, error, prefix, loaded, roles, nodeCount] {
+        channel->post(channel, [this, ok, error, prefix, loaded] {
             errorPrefix = prefix;
             if (ok)
-                checked(loaded, roles, nodeCount);
+                checked(loaded);
             else
                 fail(error);
         });
@@ -77,24 +73,23 @@ bool TreeJsonAsyncReaderPrivate::start(TreeNode *parent, qsizetype newRow, Load 
 
 bool TreeJsonAsyncReaderPrivate::refuse(TreeNode *parent, const QString &message)
 {
-    return start(parent, -1, [message](TreeJsonReaderPrivate *checker, QJsonValue *, QString *) {
+    return start(parent, -1, [message](TreeJsonReaderPrivate *checker, bool, TreeJsonPlan *, QString *) {
         return checker->fail(message);
     });
 }
 
-void TreeJsonAsyncReaderPrivate::checked(const QJsonValue &loaded, const QByteArrayList &roles, qsizetype count)
+void TreeJsonAsyncReaderPrivate::checked(const TreeJsonPlan &loaded)
 {
     Q_ASSERT(running);
     TreeJsonReaderPrivate *maker = reader.d_func();
     maker->errorString.clear();
     if (!target)
         return fail(QStringLiteral("the node to read into was deleted"));
-    maker->prepare(target, roles);
-    document = loaded;
-    documentRoles = roles;
+    plan = loaded;
+    maker->prepare(target, plan);
     targetRoleNames = TreeJsonValues::roleNamesFor(target);
-    nodeCount = count;
-    levels.push_back(Level{TreeJsonReaderPrivate::topObjects(document), 0, nullptr, TreeJsonPlace{nullptr, 0}, true});
+    nodeCount = plan.nodes.size();
+    build.plan = &plan;
     sliceTimer.start();
     setProgress(checkedProgress);
 }
@@ -103,13 +98,13 @@ void TreeJsonAsyncReaderPrivate::buildSlice()
 {
     QElapsedTimer clock;
     clock.start();
-    while (!levels.empty()) {
+    while (!build.isDone()) {
         if (!buildStep())
             return;
         if (clock.nsecsElapsed() > sliceNanoseconds)
             break;
     }
-    if (!levels.empty()) {
+    if (!build.isDone()) {
         setProgress(checkedProgress + (1 - checkedProgress) * qreal(builtCount) / qreal(qMax<qsizetype>(nodeCount, 1)));
         return;
     }
@@ -117,37 +112,19 @@ void TreeJsonAsyncReaderPrivate::buildSlice()
     commit();
 }
 
-// Makes the next node of the innermost list, or leaves that list once it
-// is done.
+// Makes the next node; the top-level ones stay without a QObject parent
+// until the commit.
 bool TreeJsonAsyncReaderPrivate::buildStep()
 {
-    Level &level = levels.back();
-    if (level.next == level.objects.size()) {
-        levels.pop_back();
-        return true;
-    }
-    TreeNode *parent = level.node;
-    if (!level.top && !parent) {
-        fail(QStringLiteral("%1: deleted while the read made its children").arg(level.nodePlace.toString()));
-        return false;
-    }
-    const qsizetype index = level.next++;
-    const TreeJsonPlace place{level.top ? nullptr : &level.nodePlace, index};
-    const QJsonObject object = level.objects.at(index).toObject();
     TreeJsonReaderPrivate *maker = reader.d_func();
-    TreeNode *node = maker->makeOneNode(object, parent, place);
-    if (!node) {
+    TreeNode *top = nullptr;
+    if (!maker->buildStep(&build, nullptr, &top)) {
         fail(errorPrefix + maker->errorString);
         return false;
     }
-    if (parent)
-        parent->insertNode(node, -1);
-    else
-        made.append(node);
+    if (top)
+        made.append(top);
     ++builtCount;
-    QJsonArray children = TreeJsonReaderPrivate::childObjects(object);
-    if (!children.isEmpty())
-        levels.push_back(Level{std::move(children), 0, node, place, false});
     return true;
 }
 
@@ -170,11 +147,11 @@ void TreeJsonAsyncReaderPrivate::commit()
     TreeJsonReaderPrivate *maker = reader.d_func();
     // The slots of the insertion may not cancel it.
     committing = true;
-    const bool inserted = maker->commit(&list, target, row, documentRoles);
+    const bool inserted = maker->commit(&list, target, row, plan.roles);
     committing = false;
     if (!inserted)
         return fail(errorPrefix + maker->errorString);
-    releaseDocument();
+    releasePlan();
     nodes = list;
     worker.abandon(true);
     // Done before anything is told, so that no slot can cancel it.
@@ -189,9 +166,8 @@ void TreeJsonAsyncReaderPrivate::fail(const QString &message)
     Q_ASSERT(running);
     worker.abandon(true);
     sliceTimer.stop();
-    levels.clear();
     discardMade();
-    releaseDocument();
+    releasePlan();
     errorString = message;
     running = false;
     Q_EMIT q_ptr->errorStringChanged();
@@ -199,13 +175,13 @@ void TreeJsonAsyncReaderPrivate::fail(const QString &message)
     Q_EMIT q_ptr->failed(errorString);
 }
 
-// A large document takes tens of milliseconds to free, block by block: it
-// is freed on a pool thread, and what it leaves resident given back.
-void TreeJsonAsyncReaderPrivate::releaseDocument()
+// A large plan is freed on a pool thread, and what it leaves resident
+// given back there.
+void TreeJsonAsyncReaderPrivate::releasePlan()
 {
-    levels.clear();
-    QThreadPool::globalInstance()->start([document = std::exchange(document, QJsonValue()), count = nodeCount]() mutable {
-        document = QJsonValue();
+    build = TreeJsonReaderPrivate::Build();
+    QThreadPool::globalInstance()->start([plan = std::exchange(plan, TreeJsonPlan()), count = nodeCount]() mutable {
+        plan = TreeJsonPlan();
         TreeJsonHeap::releaseAfterRead(count);
     });
 }
@@ -354,7 +330,8 @@ TreeJsonAsyncReader::~TreeJsonAsyncReader()
 */
 bool TreeJsonAsyncReader::readFile(const QString &fileName, TreeNode *parent, qsizetype row)
 {
-    return d_record->start(parent, row, [fileName](TreeJsonReaderPrivate *checker, QJsonValue *document, QString *prefix) {
+    return d_record->start(parent, row, [fileName](TreeJsonReaderPrivate *checker, bool hasTarget, TreeJsonPlan *plan,
+                                                   QString *prefix) {
         QByteArray json;
         if (!checker->readWholeFile(fileName, &json)) {
             checker->errorString.prepend(fileName + QStringLiteral(": "));
@@ -362,7 +339,7 @@ bool TreeJsonAsyncReader::readFile(const QString &fileName, TreeNode *parent, qs
         }
         // What goes wrong from here on is told of the file's content.
         *prefix = fileName + QStringLiteral(": ");
-        return checker->parse(json, document);
+        return checker->planText(json, hasTarget, plan);
     });
 }
 
@@ -372,8 +349,8 @@ bool TreeJsonAsyncReader::readFile(const QString &fileName, TreeNode *parent, qs
 */
 bool TreeJsonAsyncReader::readData(const QByteArray &json, TreeNode *parent, qsizetype row)
 {
-    return d_record->start(parent, row, [json](TreeJsonReaderPrivate *checker, QJsonValue *document, QString *) {
-        return checker->parse(json, document);
+    return d_record->start(parent, row, [json](TreeJsonReaderPrivate *checker, bool hasTarget, TreeJsonPlan *plan, QString *) {
+        return checker->planText(json, hasTarget, plan);
     });
 }
 

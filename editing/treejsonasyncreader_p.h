@@ -15,19 +15,16 @@
 
 #include "treejsonasyncreader.h"
 #include "treejsonreader.h"
+#include "treejsonreader_p.h"
 #include "treejsonvalues_p.h"
 #include "treejsonworker_p.h"
 
 #include <QtCore/qhash.h>
-#include <QtCore/qjsonarray.h>
 #include <QtCore/qpointer.h>
 #include <QtCore/qtimer.h>
 
-#include <deque>
 
 namespace Pl {
-
-class TreeJsonReaderPrivate;
 
 class TreeJsonAsyncReaderPrivate
 {
@@ -37,30 +34,19 @@ public:
     // A worker loads and checks the document, with a reader record of its
     // own; the nodes are then made here, a slice at a time, as a detached
     // tree that goes into the target in one insertion at the end.
-    // Load fills in the document and the prefix of the messages about it.
-    using Load = std::function<bool(TreeJsonReaderPrivate *checker, QJsonValue *document, QString *prefix)>;
+    // Load fills in the plan and the prefix of the messages about it.
+    using Load = std::function<bool(TreeJsonReaderPrivate *checker, bool hasTarget, TreeJsonPlan *plan, QString *prefix)>;
     bool start(TreeNode *parent, qsizetype row, Load load);
     // Starts a read that fails with message, as every failure is told.
     bool refuse(TreeNode *parent, const QString &message);
-    void checked(const QJsonValue &document, const QByteArrayList &roles, qsizetype nodeCount);
+    void checked(const TreeJsonPlan &plan);
     void buildSlice();
     bool buildStep();
     void commit();
     void fail(const QString &message);
     void discardMade();
-    void releaseDocument();
+    void releasePlan();
     void setProgress(qreal value);
-
-    // One list of node objects being made: the document's nodes, or the
-    // children of node, which stands at nodePlace.
-    struct Level
-    {
-        QJsonArray objects;
-        qsizetype next = 0;
-        QPointer<TreeNode> node;
-        TreeJsonPlace nodePlace;
-        bool top = false;
-    };
 
     // The part of the progress that loading and checking stand for.
     static constexpr qreal checkedProgress = 0.2;
@@ -76,9 +62,8 @@ public:
     qsizetype row = -1;
     QString errorPrefix;
     QHash<int, QByteArray> targetRoleNames;
-    QByteArrayList documentRoles;
-    QJsonValue document;
-    std::deque<Level> levels;
+    TreeJsonPlan plan;
+    TreeJsonReaderPrivate::Build build;
     QList<QPointer<TreeNode>> made;
     qsizetype nodeCount = 0;
     qsizetype builtCount = 0;

@@ -3,6 +3,7 @@
 
 #include "treejsonasyncwriter.h"
 #include "treejsonasyncwriter_p.h"
+#include "treeundoregistry_p.h"
 #include "editinglogging_p.h"
 #include "treejsonwriter_p.h"
 
@@ -223,6 +224,7 @@ void TreeJsonAsyncWriterPrivate::finish()
     // Done before anything is told, so that no slot can cancel it.
     running = false;
     setProgress(1);
+    TreeUndoRegistry::markSaved(std::exchange(saveMarks, {}));
     Q_EMIT q_ptr->runningChanged(false);
     Q_EMIT q_ptr->finished();
 }
@@ -242,6 +244,7 @@ void TreeJsonAsyncWriterPrivate::end(const QString &message)
     sliceTimer.stop();
     watch(nullptr);
     levels.clear();
+    saveMarks.clear();
     errorString = message;
     running = false;
     Q_EMIT q_ptr->errorStringChanged();
@@ -378,7 +381,11 @@ bool TreeJsonAsyncWriter::writeFile(const TreeModel *model, const QString &fileN
 {
     if (!model)
         return writeFile(static_cast<const TreeNode *>(nullptr), fileName);
-    return d_record->start(model->rootNode(), model->rootNode()->childNodes(), model->roles(), fileName);
+    const QList<TreeUndoRegistry::SaveMark> marks = TreeUndoRegistry::saveMarks(model);
+    if (!d_record->start(model->rootNode(), model->rootNode()->childNodes(), model->roles(), fileName))
+        return false;
+    d_record->saveMarks = marks;
+    return true;
 }
 
 /*!
@@ -389,6 +396,7 @@ bool TreeJsonAsyncWriter::writeFile(const TreeNode *node, const QString &fileNam
 {
     auto *source = const_cast<TreeNode *>(node);
     const TreeModel *model = node ? node->model() : nullptr;
+    d_record->saveMarks.clear();
     return d_record->start(source, source ? QList<TreeNode *>{source} : QList<TreeNode *>(),
                            model ? model->roles() : QByteArrayList(), fileName);
 }

@@ -14,6 +14,7 @@
 //
 
 #include "treejsonasyncwriter.h"
+#include "treeundoregistry_p.h"
 #include "treejsonvalues_p.h"
 #include "treejsonworker_p.h"
 #include "treejsonwriter.h"
@@ -49,6 +50,9 @@ public:
     void fail(const QString &reason);
     void end(const QString &message);
     void setProgress(qreal value);
+
+    // The undo stacks to mark clean when a save of a whole model succeeds.
+    QList<TreeUndoRegistry::SaveMark> saveMarks;
 
     // One node being written: its values, and its children written so far.
     struct Level

@@ -4,6 +4,7 @@
 #include "treejsonreader.h"
 #include "treejsonreader_p.h"
 #include "treejsonduplicatekeys_p.h"
+#include "treejsonparser_p.h"
 #include "editinglogging_p.h"
 #include "treeediting.h"
 
@@ -154,10 +155,17 @@ void TreeJsonReaderPrivate::nameRoles(TreeNode *parent, const QByteArrayList &do
     }
 }
 
-static bool isWholeNumber(const QJsonValue &json)
+// A value of the plan tells its JSON kind by its type.
+static bool isNumber(const QVariant &json)
+{
+    const int type = json.typeId();
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+}
+
+static bool isWholeNumber(const QVariant &json)
 {
     const double number = json.toDouble();
-    return json.isDouble() && std::isfinite(number) && std::floor(number) == number;
+    return isNumber(json) && std::isfinite(number) && std::floor(number) == number;
 }
 
 /*
@@ -167,17 +175,19 @@ static bool isWholeNumber(const QJsonValue &json)
     takes anything. Nothing is converted across kinds, so "yes" never becomes
     true.
 */
-bool TreeJsonReaderPrivate::convertForProperty(const QMetaProperty &property, const QJsonValue &json,
+bool TreeJsonReaderPrivate::convertForProperty(const QMetaProperty &property, const QVariant &json,
                                                QVariant *value, const TreeJsonPlace &place, const QString &key)
 {
     const QMetaType type = property.metaType();
     const auto refuse = [&] {
         return fail(QStringLiteral("%1.values.%2 is %3, which the property %4 of type %5 does not take")
-                            .arg(place.toString(), key, TreeJsonValues::typeName(json), QString::fromLatin1(property.name()),
+                            .arg(place.toString(), key, TreeJsonValues::kindName(json), QString::fromLatin1(property.name()),
                                  QString::fromLatin1(type.name())));
     };
-    if (type == QMetaType::fromType<QVariant>() || type == QMetaType::fromType<QJSValue>())
-        return TreeJsonValues::fromJson(json, value) || refuse();
+    if (type == QMetaType::fromType<QVariant>() || type == QMetaType::fromType<QJSValue>()) {
+        *value = json;
+        return true;
+    }
     if (property.isEnumType()) {
         if (!isWholeNumber(json))
             return refuse();
@@ -186,13 +196,13 @@ bool TreeJsonReaderPrivate::convertForProperty(const QMetaProperty &property, co
     }
     switch (type.id()) {
     case QMetaType::Bool:
-        if (!json.isBool())
+        if (json.typeId() != QMetaType::Bool)
             return refuse();
-        *value = json.toBool();
+        *value = json;
         return true;
     case QMetaType::Double:
     case QMetaType::Float:
-        if (!json.isDouble())
+        if (!isNumber(json))
             return refuse();
         *value = json.toDouble();
         return value->convert(type) || refuse();
@@ -204,7 +214,8 @@ bool TreeJsonReaderPrivate::convertForProperty(const QMetaProperty &property, co
     case QMetaType::UShort: {
         if (!isWholeNumber(json))
             return refuse();
-        QVariant number = json.toVariant();
+        // As JSON holds it: a 64-bit integer, or a double.
+        QVariant number = json.typeId() == QMetaType::Double ? QVariant(json.toDouble()) : QVariant(json.toLongLong());
         if (!number.convert(type) || number.toDouble() != json.toDouble())
             return refuse();
         *value = number;
@@ -213,17 +224,16 @@ bool TreeJsonReaderPrivate::convertForProperty(const QMetaProperty &property, co
     case QMetaType::QVariantList:
     case QMetaType::QVariantMap:
     case QMetaType::QStringList:
-        if (!TreeJsonValues::fromJson(json, value) || !value->convert(type)
-            || (type.id() == QMetaType::QVariantMap) != json.isObject()) {
+        *value = json;
+        if (!value->convert(type) || (type.id() == QMetaType::QVariantMap) != (json.typeId() == QMetaType::QVariantMap))
             return refuse();
-        }
         return true;
     default:
         break;
     }
-    if (!json.isString())
+    if (json.typeId() != QMetaType::QString)
         return refuse();
-    *value = json.toString();
+    *value = json;
     return value->convert(type) || refuse();
 }
 
@@ -231,35 +241,31 @@ bool TreeJsonReaderPrivate::convertForProperty(const QMetaProperty &property, co
 // stored under the role of that name, or, for a name that is no role of the
 // target, kept as a dynamic property of the same name, which answers the
 // role once a model names it.
-bool TreeJsonReaderPrivate::storeValue(TreeNode *node, const QString &key, const QJsonValue &json,
+bool TreeJsonReaderPrivate::storeValue(TreeNode *node, const TreeJsonPlan &plan, const TreeJsonPlan::Value &value,
                                        const TreeJsonPlace &place)
 {
-    const auto role = roleNumbers.constFind(key);
+    const int role = keyRoles[size_t(value.key)];
+    const QString &key = plan.keys.at(value.key);
     // A plain node's properties of the standard roles (display and the
     // others) are setData() with their role, so the value goes there at once.
-    if (role != roleNumbers.constEnd() && role.value() < Qt::UserRole
-        && node->metaObject() == &TreeNode::staticMetaObject) {
-        QVariant value;
-        TreeJsonValues::fromJson(json, &value);
-        node->setData(value, role.value());
+    if (role >= 0 && role < Qt::UserRole && node->metaObject() == &TreeNode::staticMetaObject) {
+        node->setData(value.value, role);
         return true;
     }
     const int index = writablePropertyIndex(node->metaObject(), key);
     if (index >= 0) {
         const QMetaProperty property = node->metaObject()->property(index);
-        QVariant value;
-        if (!convertForProperty(property, json, &value, place, key))
+        QVariant converted;
+        if (!convertForProperty(property, value.value, &converted, place, key))
             return false;
-        if (!property.write(node, value))
+        if (!property.write(node, converted))
             return fail(QStringLiteral("%1.values.%2: the property refused the value").arg(place.toString(), key));
         return true;
     }
-    QVariant value;
-    TreeJsonValues::fromJson(json, &value);
-    if (role != roleNumbers.constEnd())
-        node->setData(value, role.value());
+    if (role >= 0)
+        node->setData(value.value, role);
     else if (!key.isEmpty())
-        node->setProperty(key.toUtf8().constData(), value);
+        node->setProperty(key.toUtf8().constData(), value.value);
     return true;
 }
 
@@ -282,7 +288,8 @@ int TreeJsonReaderPrivate::writablePropertyIndex(const QMetaObject *meta, const 
     return *plainProperties.insert(key, look());
 }
 
-TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &values, const TreeJsonPlace &place)
+TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const TreeJsonPlan &plan,
+                                             const TreeJsonPlan::Node &planned, const TreeJsonPlace &place)
 {
     if (!component)
         return new TreeNode(owner);
@@ -307,17 +314,19 @@ TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &
     // the place of the bindings the type declares.
     QVariantMap initial;
     const QMetaObject *meta = node->metaObject();
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        const int index = meta->indexOfProperty(it.key().toUtf8().constData());
+    for (qsizetype i = planned.firstValue; i < planned.firstValue + planned.valueCount; ++i) {
+        const TreeJsonPlan::Value &value = plan.values.at(i);
+        const QString &key = plan.keys.at(value.key);
+        const int index = meta->indexOfProperty(key.toUtf8().constData());
         if (index < 0 || !meta->property(index).isWritable())
             continue;
-        QVariant value;
-        if (!convertForProperty(meta->property(index), it.value(), &value, place, it.key())) {
+        QVariant converted;
+        if (!convertForProperty(meta->property(index), value.value, &converted, place, key)) {
             component->completeCreate();
             delete node;
             return nullptr;
         }
-        initial.insert(it.key(), value);
+        initial.insert(key, converted);
     }
     component->setInitialProperties(node, initial);
     component->completeCreate();
@@ -325,17 +334,17 @@ TreeNode *TreeJsonReaderPrivate::instantiate(QObject *owner, const QJsonObject &
 }
 
 // One node with its values, without its children.
-TreeNode *TreeJsonReaderPrivate::makeOneNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place)
+TreeNode *TreeJsonReaderPrivate::makeOneNode(const TreeJsonPlan &plan, const TreeJsonPlan::Node &planned,
+                                             QObject *owner, const TreeJsonPlace &place)
 {
-    const QJsonObject values = object.value(valuesKey).toObject();
-    TreeNode *node = instantiate(owner, values, place);
+    TreeNode *node = instantiate(owner, plan, planned, place);
     if (!node)
         return nullptr;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        const QString key = it.key();
-        if (component && writablePropertyIndex(node->metaObject(), key) >= 0)
+    for (qsizetype i = planned.firstValue; i < planned.firstValue + planned.valueCount; ++i) {
+        const TreeJsonPlan::Value &value = plan.values.at(i);
+        if (component && writablePropertyIndex(node->metaObject(), plan.keys.at(value.key)) >= 0)
             continue;
-        if (!storeValue(node, key, it.value(), place)) {
+        if (!storeValue(node, plan, value, place)) {
             delete node;
             return nullptr;
         }
@@ -343,31 +352,33 @@ TreeNode *TreeJsonReaderPrivate::makeOneNode(const QJsonObject &object, QObject 
     return node;
 }
 
-QJsonArray TreeJsonReaderPrivate::topObjects(const QJsonValue &document)
+bool TreeJsonReaderPrivate::buildStep(Build *build, QObject *topOwner, TreeNode **top)
 {
-    return document.toObject().value(nodesKey).toArray();
-}
-
-QJsonArray TreeJsonReaderPrivate::childObjects(const QJsonObject &object)
-{
-    return object.value(childrenKey).toArray();
-}
-
-TreeNode *TreeJsonReaderPrivate::makeNode(const QJsonObject &object, QObject *owner, const TreeJsonPlace &place)
-{
-    TreeNode *node = makeOneNode(object, owner, place);
+    Q_ASSERT(!build->isDone());
+    while (!build->levels.empty() && build->levels.back().remaining == 0)
+        build->levels.pop_back();
+    Build::Level *level = build->levels.empty() ? nullptr : &build->levels.back();
+    TreeNode *parent = level ? level->node.data() : nullptr;
+    if (level && !parent)
+        return fail(QStringLiteral("%1: deleted while the read made its children").arg(level->place.toString()));
+    TreeJsonPlace place{nullptr, build->nextTopRow};
+    if (level) {
+        place = TreeJsonPlace{&level->place, level->nextRow++};
+        --level->remaining;
+    } else {
+        ++build->nextTopRow;
+    }
+    const TreeJsonPlan::Node &planned = build->plan->nodes.at(build->next++);
+    TreeNode *node = makeOneNode(*build->plan, planned, parent ? static_cast<QObject *>(parent) : topOwner, place);
     if (!node)
-        return nullptr;
-    const QJsonArray children = childObjects(object);
-    for (qsizetype i = 0; i < children.size(); ++i) {
-        TreeNode *child = makeNode(children.at(i).toObject(), node, TreeJsonPlace{&place, i});
-        if (!child) {
-            delete node;
-            return nullptr;
-        }
-        node->insertNode(child, -1);
-    }
-    return node;
+        return false;
+    if (parent)
+        parent->insertNode(node, -1);
+    else
+        *top = node;
+    if (planned.childCount > 0)
+        build->levels.push_back(Build::Level{node, place, planned.childCount, 0});
+    return true;
 }
 
 /*
@@ -420,12 +431,16 @@ bool TreeJsonReaderPrivate::parse(const QByteArray &json, QJsonValue *document)
     return true;
 }
 
-// Names the roles for a read into parent.
-void TreeJsonReaderPrivate::prepare(TreeNode *parent, const QByteArrayList &documentRoles)
+// Names the roles for a read of plan into parent.
+void TreeJsonReaderPrivate::prepare(TreeNode *parent, const TreeJsonPlan &plan)
 {
     TreeModel *model = TreeEditing::isRootNode(parent) ? parent->model() : nullptr;
-    adoptRoles = model && model->roles().isEmpty() && !documentRoles.isEmpty();
-    nameRoles(parent, documentRoles, adoptRoles);
+    adoptRoles = model && model->roles().isEmpty() && !plan.roles.isEmpty();
+    nameRoles(parent, plan.roles, adoptRoles);
+    keyRoles.clear();
+    keyRoles.reserve(size_t(plan.keys.size()));
+    for (const QString &key : plan.keys)
+        keyRoles.push_back(roleNumbers.value(key, -1));
 }
 
 // The made nodes go into parent in one insertion, the model taking the
@@ -458,21 +473,58 @@ QList<TreeNode *> TreeJsonReaderPrivate::read(const QJsonValue &document, TreeNo
     QByteArrayList documentRoles;
     if (!checkDocument(document, &documentRoles))
         return {};
-    prepare(parent, documentRoles);
+    return readPlan(TreeJsonPlan::fromDocument(document, documentRoles), parent, row);
+}
 
+QList<TreeNode *> TreeJsonReaderPrivate::readPlan(const TreeJsonPlan &plan, TreeNode *parent, qsizetype row)
+{
+    prepare(parent, plan);
+    Build build;
+    build.plan = &plan;
     QList<TreeNode *> made;
-    const QJsonArray nodes = topObjects(document);
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        TreeNode *node = makeNode(nodes.at(i).toObject(), parent, TreeJsonPlace{nullptr, i});
-        if (!node) {
+    made.reserve(plan.topCount);
+    while (!build.isDone()) {
+        TreeNode *top = nullptr;
+        if (!buildStep(&build, parent, &top)) {
             qDeleteAll(made);
             return {};
         }
-        made.append(node);
+        if (top)
+            made.append(top);
     }
-    if (!commit(&made, parent, row, documentRoles))
+    if (!commit(&made, parent, row, plan.roles))
         return {};
     return made;
+}
+
+/*
+    Nearly every text read is a document that the parser takes in one pass.
+    One that it refuses is read again the thorough way, with Qt's parser and
+    the checks of a document object, which find the first fault in the order
+    they always have and word it; that way the message does not depend on
+    which way the text took.
+*/
+bool TreeJsonReaderPrivate::planText(const QByteArray &json, bool hasTarget, TreeJsonPlan *plan)
+{
+    nodeCount = 0;
+    if (json.size() > maximumSize)
+        return fail(QStringLiteral("the text is larger than %1 bytes").arg(maximumSize));
+    if (TreeJsonParser(limits()).parse(json, plan)) {
+        nodeCount = plan->nodes.size();
+        return hasTarget || fail(QStringLiteral("no node to read into"));
+    }
+    QJsonValue document;
+    if (!parse(json, &document))
+        return false;
+    if (!hasTarget)
+        return fail(QStringLiteral("no node to read into"));
+    QByteArrayList roles;
+    if (!checkDocument(document, &roles))
+        return false;
+    qCWarning(lcPlModelsEditing, "TreeJsonReader: the fast parser refused a document that the checks take; "
+                                 "it is read from its QJsonDocument");
+    *plan = TreeJsonPlan::fromDocument(document, roles);
+    return true;
 }
 
 /*
@@ -587,10 +639,10 @@ QList<TreeNode *> TreeJsonReader::read(const QJsonValue &document, TreeNode *par
 QList<TreeNode *> TreeJsonReader::readData(const QByteArray &json, TreeNode *parent, qsizetype row)
 {
     d_record->errorString.clear();
-    QJsonValue document;
-    if (!d_record->parse(json, &document))
+    TreeJsonPlan plan;
+    if (!d_record->planText(json, parent != nullptr, &plan))
         return {};
-    return d_record->read(document, parent, row);
+    return d_record->readPlan(plan, parent, row);
 }
 
 /*!

@@ -197,6 +197,22 @@ QString TreeJsonValues::typeName(const QJsonValue &json)
     return QStringLiteral("undefined");
 }
 
+QString TreeJsonValues::kindName(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Nullptr: return typeName(QJsonValue(QJsonValue::Null));
+    case QMetaType::Bool: return typeName(QJsonValue(QJsonValue::Bool));
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: return typeName(QJsonValue(QJsonValue::Double));
+    case QMetaType::QString: return typeName(QJsonValue(QJsonValue::String));
+    case QMetaType::QVariantList: return typeName(QJsonValue(QJsonValue::Array));
+    case QMetaType::QVariantMap: return typeName(QJsonValue(QJsonValue::Object));
+    default: break;
+    }
+    return typeName(QJsonValue(QJsonValue::Undefined));
+}
+
 // A detached node has no model to name its custom roles: only the standard
 // roles, under Qt's standard names, are known for it.
 QHash<int, QByteArray> TreeJsonValues::roleNamesFor(const TreeNode *node)

@@ -51,6 +51,9 @@ public:
     // A JSON value as a role value; false for nesting beyond the limit.
     static bool fromJson(const QJsonValue &json, QVariant *value, int nesting = 0);
     static QString typeName(const QJsonValue &json);
+    // The JSON kind of a role value that fromJson() gave, named as typeName()
+    // names it.
+    static QString kindName(const QVariant &value);
 
     // The role numbers and names a node's values are written under.
     static QHash<int, QByteArray> roleNamesFor(const TreeNode *node);

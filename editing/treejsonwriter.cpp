@@ -3,6 +3,7 @@
 
 #include "treejsonwriter.h"
 #include "treejsonwriter_p.h"
+#include "treeundoregistry_p.h"
 #include "editinglogging_p.h"
 #include "treejsontext_p.h"
 
@@ -404,7 +405,10 @@ bool TreeJsonWriter::writeFile(const TreeModel *model, const QString &fileName)
         d_record->reset();
         return d_record->failToSave(fileName, QStringLiteral("nothing to write"));
     }
-    return d_record->saveNodes(model->roles(), model->rootNode()->childNodes(), fileName);
+    if (!d_record->saveNodes(model->roles(), model->rootNode()->childNodes(), fileName))
+        return false;
+    TreeUndoRegistry::markSaved(model);
+    return true;
 }
 
 /*!

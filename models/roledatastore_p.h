@@ -91,6 +91,17 @@ public:
         return true;
     }
 
+    // Calls function(role, value) for each value held, in no fixed order.
+    template<typename Function>
+    void forEach(Function function) const
+    {
+        if (m_role == manyRoles) {
+            for (const Entry &entry : m_entries)
+                function(entry.role, entry.value);
+        } else if (m_role != noRole) {
+            function(m_role, m_single);
+        }
+    }
     qsizetype size() const
     {
         return m_role == manyRoles ? m_entries.size() : qsizetype(m_role != noRole);

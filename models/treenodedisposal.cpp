@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 
 #include "treenodedisposal_p.h"
+#include "treedisposalkeeper_p.h"
 #include "treenode.h"
 #include "treenode_p.h"
 #include "treenodehandover_p.h"
@@ -77,6 +78,9 @@ void TreeNodePrivate::leaveTree()
         TreeEditScope::nodeDestroyed(q_ptr);
     releaseEngineOwnership(q_ptr);
     if (parent) {
+        TreeDisposalKeeper *keeper = TreeThreadState::current().disposalKeeper;
+        if (keeper)
+            keeper->nodeLeavingAsItDies(q_ptr);
         const qsizetype row = rowInParent();
         TreeModel *model = this->model();
         if (row < 0) {
@@ -89,6 +93,9 @@ void TreeNodePrivate::leaveTree()
             get(parent)->takeOut(row, 1, Fate::Detach);
         }
         parent = nullptr;
+        // The slots of the removal may have removed the keeper.
+        if (keeper && keeper == TreeThreadState::current().disposalKeeper)
+            keeper->nodeLeftAsItDied(q_ptr);
         // The slots of the removal may have installed a watch.
         watch = TreeStructureWatch::currentInCore();
     }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The PLModels developers
 #include "treenode_p.h"
 #include "treenodedisposal_p.h"
+#include "treedisposalkeeper_p.h"
 #include "treenodehandover_p.h"
 #include "treemodel.h"
 #include "treemodel_p.h"
@@ -260,7 +261,22 @@ bool TreeNodePrivate::takeOut(qsizetype index, qsizetype count, Fate fate)
 void TreeNodePrivate::settle(const QList<TreeNode *> &taken, Fate fate)
 {
     if (fate == Fate::Dispose) {
-        TreeNodeDisposal::disposeLater(taken);
+        TreeDisposalKeeper *keeper = TreeThreadState::current().disposalKeeper;
+        if (!keeper) {
+            TreeNodeDisposal::disposeLater(taken);
+            return;
+        }
+        // A kept node lives on detached, as a node that a removal only
+        // detaches: its keeper holds it, the engine's reference goes.
+        QList<TreeNode *> disposed;
+        disposed.reserve(taken.size());
+        for (TreeNode *node : taken) {
+            if (keeper->keep(node))
+                releaseEngineOwnership(node);
+            else
+                disposed.append(node);
+        }
+        TreeNodeDisposal::disposeLater(disposed);
         return;
     }
     for (TreeNode *node : taken)

@@ -31,13 +31,14 @@ namespace Pl {
 
 class TreeEditScope;
 class TreeStructureWatch;
+class TreeDisposalKeeper;
 class TreeNode;
 class TreeNodePrivate;
 
 /*
     The edits in progress, the nodes a deep destructor deletes in a loop, the
     references that keep the JavaScript engine's nodes alive, the marks of
-    disposed nodes back in a list, the structure watch and the budgets of the
+    disposed nodes back in a list, the structure watch, the disposal keeper and the budgets of the
     row search are kept per thread: a tree lives in one thread, and so
     do its edits, its nodes' deaths and its lookups.
 
@@ -86,6 +87,10 @@ struct TreeThreadState
     // The watch that a library above this one installed to be told of every
     // change of a child list, or null.
     TreeStructureWatch *structureWatch = nullptr;
+
+    // The keeper that a library above this one installed to keep nodes that
+    // a removal disposes of, or null.
+    TreeDisposalKeeper *disposalKeeper = nullptr;
 
     // The searching done in a child list since its last renumbering, for a
     // few lists at once; a list not among them takes the place of the one at

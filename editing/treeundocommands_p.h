@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// SPDX-FileCopyrightText: 2026 The PLModels developers
+
+#ifndef PL_TREEUNDOCOMMANDS_P_H
+#define PL_TREEUNDOCOMMANDS_P_H
+
+//
+//  W A R N I N G
+//  -------------
+//
+// This file is not part of the PLModels API. It exists purely as an
+// implementation detail. This header file may change from version to
+// version without notice, or even be removed.
+//
+
+#include <QtCore/qlist.h>
+#include <QtCore/qpointer.h>
+#include <QtCore/qvariant.h>
+#include <QtGui/qundostack.h>
+
+#include <treenode.h>
+
+#include <memory>
+#include <vector>
+
+namespace Pl {
+
+class TreeNode;
+class TreeUndoStackPrivate;
+
+/*
+    One recorded edit of a tree. apply() carries it out forwards (redo) or
+    backwards (undo) with the same node operations that made it, so that
+    views see the same notifications in reverse; it first checks that the
+    tree still stands as the edit left it (or found it), and when it does
+    not, it warns, changes nothing and answers false. A command that cannot
+    be carried out makes itself obsolete, and QUndoStack drops it.
+
+    The first redo(), which QUndoStack::push() asks for, has nothing to do:
+    the edit is recorded after it was made.
+*/
+class TreeEditCommand : public QUndoCommand
+{
+public:
+    explicit TreeEditCommand(TreeUndoStackPrivate *stack, const QString &text);
+    ~TreeEditCommand() override;
+
+    void undo() override;
+    void redo() override;
+
+    virtual bool apply(bool forward) = 0;
+
+protected:
+    // Holds nodes alive for this command (see TreeUndoStackPrivate::hold()).
+    void hold(const QList<QPointer<TreeNode>> &nodes);
+    bool warnRefused(const char *why) const;
+    TreeNode *liveParent(const QPointer<TreeNode> &parent) const;
+
+public:
+    // Whether nodes, all alive, stand at rows from row on in parent.
+    static bool standAt(const TreeNode *parent, qsizetype row,
+                        const QList<QPointer<TreeNode>> &nodes);
+
+protected:
+
+    TreeUndoStackPrivate *m_stack;
+
+private:
+    void run(bool forward);
+
+    QList<TreeNode *> m_held;
+    bool m_recorded = true;
+};
+
+// Nodes that came into a child list.
+class TreeInsertCommand final : public TreeEditCommand
+{
+public:
+    TreeInsertCommand(TreeUndoStackPrivate *stack, TreeNode *parent, qsizetype row,
+                      const QList<QPointer<TreeNode>> &nodes);
+    bool apply(bool forward) override;
+
+private:
+    QPointer<TreeNode> m_parent;
+    qsizetype m_row;
+    QList<QPointer<TreeNode>> m_nodes;
+};
+
+/*
+    Nodes that left a child list of the model. They may have gone to another
+    tree (a move out of the model): undoing brings them back from where they
+    stand then, and redoing returns them there.
+*/
+class TreeRemoveCommand final : public TreeEditCommand
+{
+public:
+    TreeRemoveCommand(TreeUndoStackPrivate *stack, TreeNode *parent, qsizetype row,
+                      const QList<QPointer<TreeNode>> &nodes);
+    bool apply(bool forward) override;
+
+private:
+    QPointer<TreeNode> m_parent;
+    qsizetype m_row;
+    QList<QPointer<TreeNode>> m_nodes;
+    // Where the nodes stood, outside the model, when they were brought back.
+    QPointer<TreeNode> m_elsewhere;
+    qsizetype m_elsewhereRow = -1;
+};
+
+// A block of rows moved within the model, as its move notification says.
+class TreeMoveCommand final : public TreeEditCommand
+{
+public:
+    TreeMoveCommand(TreeUndoStackPrivate *stack, TreeNode *source, qsizetype from,
+                    TreeNode *destination, qsizetype announcedRow,
+                    const QList<QPointer<TreeNode>> &nodes);
+    bool apply(bool forward) override;
+
+private:
+    QPointer<TreeNode> m_source;
+    QPointer<TreeNode> m_destination;
+    qsizetype m_from;
+    qsizetype m_announcedRow;
+    // Where the block's first node ended.
+    qsizetype m_landedRow;
+    QList<QPointer<TreeNode>> m_nodes;
+};
+
+/*
+    A value of one role of one node. A role served by a property of the node
+    is written back through that property, so that the node's own change
+    signal runs again; a stored value is stored again.
+*/
+class TreeDataCommand final : public TreeEditCommand
+{
+public:
+    TreeDataCommand(TreeUndoStackPrivate *stack, TreeNode *node, int role,
+                    const QVariant &before, const QVariant &after, bool byProperty, bool merges);
+    bool apply(bool forward) override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    QPointer<TreeNode> m_node;
+    int m_role;
+    QVariant m_before;
+    QVariant m_after;
+    bool m_byProperty;
+    bool m_merges;
+};
+
+/*
+    Edits recorded as one step. Applied all or nothing: when one of them
+    cannot be carried out, those already carried out are taken back.
+*/
+class TreeMacroCommand final : public TreeEditCommand
+{
+public:
+    TreeMacroCommand(TreeUndoStackPrivate *stack, const QString &text);
+    bool apply(bool forward) override;
+
+    void append(TreeEditCommand *command);
+    bool isEmpty() const { return m_commands.empty(); }
+
+private:
+    std::vector<std::unique_ptr<TreeEditCommand>> m_commands;
+};
+
+} // namespace Pl
+
+#endif // PL_TREEUNDOCOMMANDS_P_H
