@@ -153,14 +153,13 @@ TestCase {
         }
     }
 
+    // The view's rows as it maps them to the model (not the delegates' text,
+    // which Qt 6.11's TreeView can leave stale in delegates it moves).
     function rowsOf(view) {
         waitForItemPolished(view)
         const rows = []
-        for (let row = 0; row < view.rows; ++row) {
-            const item = view.itemAtCell(Qt.point(0, row))
-            verify(item, "no delegate for row " + row)
-            rows.push("  ".repeat(item.depth) + item.contentItem.text)
-        }
+        for (let row = 0; row < view.rows; ++row)
+            rows.push("  ".repeat(view.depth(row)) + view.model.data(view.modelIndex(Qt.point(0, row))))
         return rows
     }
 
