@@ -10,6 +10,12 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#elif defined(__APPLE__)
+#include <malloc/malloc.h>
+#endif
+
 static double median(QList<double> values)
 {
     if (values.isEmpty())
@@ -45,6 +51,24 @@ static double growthExponent(const QList<double> &xs, const QList<double> &costs
     return spread > 0 ? (n * sumXY - sumX * sumY) / spread : 0;
 }
 
+/*
+    Every run starts from a heap that holds none of the free memory earlier
+    runs left: otherwise whether a build finds its blocks in the allocator's
+    free lists or takes fresh pages from the kernel depends on how the other
+    model's last run happened to free its own (glibc merges and hands back
+    memory only on some frees), and one model's build can be twice as slow
+    after the other model ran as after itself.
+*/
+static Workload::Trial runFromTrimmedHeap(const Workload &workload, Contender::Kind kind)
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#elif defined(__APPLE__)
+    malloc_zone_pressure_relief(nullptr, 0);
+#endif
+    return workload.run(kind);
+}
+
 BenchmarkRunner::BenchmarkRunner(const Options &options)
     : m_options(options)
     , m_out(stdout)
@@ -68,14 +92,15 @@ BenchmarkRunner::Result BenchmarkRunner::measure(const Workload &workload)
     using Kind = Contender::Kind;
     const int repetitions = m_options.single ? 1 : m_options.repetitions;
     if (!m_options.single) {
-        workload.run(Kind::Tree);
+        runFromTrimmedHeap(workload, Kind::Tree);
         if (!workload.treeOnly)
-            workload.run(Kind::Standard);
+            runFromTrimmedHeap(workload, Kind::Standard);
     }
 
     Result result;
     result.workload = &workload;
     QList<double> tree, standard, ratios;
+    QStringList trialLines;
     const int turns = workload.treeOnly ? 1 : 2;
     for (int repetition = 0; repetition < repetitions; ++repetition) {
         const bool treeFirst = workload.treeOnly || repetition % 2 == 0;
@@ -83,7 +108,7 @@ BenchmarkRunner::Result BenchmarkRunner::measure(const Workload &workload)
         for (int turn = 0; turn < turns; ++turn) {
             const Kind kind = (turn == 0) == treeFirst ? Kind::Tree : Kind::Standard;
             Workload::Trial &trial = trials[kind == Kind::Tree ? 0 : 1];
-            trial = workload.run(kind);
+            trial = runFromTrimmedHeap(workload, kind);
             if (m_options.single)
                 Stopwatch::dump(workload.name + QLatin1Char(' ') + workload.size + QStringLiteral(" | ")
                                 + Contender::name(kind));
@@ -91,12 +116,22 @@ BenchmarkRunner::Result BenchmarkRunner::measure(const Workload &workload)
         tree.append(trials[0].nanoseconds / workload.units);
         standard.append(trials[1].nanoseconds / workload.units);
         ratios.append(double(trials[0].nanoseconds) / std::max<qint64>(1, trials[1].nanoseconds));
+        if (m_options.trials && !workload.treeOnly) {
+            trialLines.append(QStringLiteral("    %1 first: TreeModel %2, QStandardItemModel %3, ratio %4")
+                                  .arg(QLatin1String(treeFirst ? "TreeModel" : "QStandardItemModel"),
+                                       perUnit(tree.last(), workload.unit),
+                                       perUnit(standard.last(), workload.unit))
+                                  .arg(ratios.last(), 0, 'f', 2));
+        }
         result.treeNote = trials[0].note;
         result.standardNote = trials[1].note;
     }
     result.treeMedian = median(tree);
     result.standardMedian = median(standard);
     printRow(result, ratios);
+    for (const QString &line : std::as_const(trialLines))
+        m_out << line << '\n';
+    m_out.flush();
     return result;
 }
 

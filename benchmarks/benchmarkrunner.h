@@ -21,6 +21,8 @@ public:
         int repetitions = 7;
         // One run per contender and workload, no warm-up: for callgrind.
         bool single = false;
+        // Prints every repetition's figures after its row, in the order run.
+        bool trials = false;
     };
 
     explicit BenchmarkRunner(const Options &options);

@@ -40,12 +40,14 @@ int main(int argc, char *argv[])
         QStringLiteral("callgrind"),
         QStringLiteral("Runs each workload once per model, for valgrind --tool=callgrind "
                        "--collect-atstart=no; each run is dumped under its own label."));
+    const QCommandLineOption trials(QStringLiteral("trials"),
+                                    QStringLiteral("Prints every repetition's figures under its row."));
     const QCommandLineOption memory(QStringLiteral("memory"),
                                     QStringLiteral("Reports heap and resident memory per node."));
     const QCommandLineOption indexHash(
         QStringLiteral("index-hash"),
         QStringLiteral("Reports how QModelIndex hashes of each model spread over QHash buckets."));
-    parser.addOptions({repeat, scale, only, except, callgrind, memory, indexHash});
+    parser.addOptions({repeat, scale, only, except, callgrind, trials, memory, indexHash});
     parser.process(application);
 
     const Sizes sizes = Sizes().scaled(parser.value(scale).toDouble());
@@ -76,6 +78,7 @@ int main(int argc, char *argv[])
     BenchmarkRunner::Options options;
     options.repetitions = std::max(1, parser.value(repeat).toInt());
     options.single = parser.isSet(callgrind);
+    options.trials = parser.isSet(trials);
     BenchmarkRunner(options).run(workloads);
     return 0;
 }

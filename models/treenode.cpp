@@ -419,6 +419,12 @@ QList<TreeNode *> TreeNode::insertNodes(qsizetype index, qsizetype count)
     if (count <= 0)
         return made;
     made.reserve(count);
+    // The QObject child list would otherwise grow by reallocation as each
+    // node is made; QObjectData, where it lives, is in Qt's public header.
+    // Growing it at least twofold keeps repeated small blocks amortized.
+    QObjectList &objects = d_ptr->children;
+    if (objects.capacity() - objects.size() < count)
+        objects.reserve(qMax(objects.size() + count, 2 * objects.size()));
     for (qsizetype i = 0; i < count; ++i)
         made.append(new TreeNode(this));
     if (!d_record->insert(made, index)) {
