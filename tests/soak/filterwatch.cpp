@@ -12,6 +12,12 @@
 #include <treenode.h>
 
 #include <QtCore/qsortfilterproxymodel.h>
+
+// The tester's header adds checks of the GUI roles' value types when the
+// file is built with Qt GUI, which the editing library brings in. The soak
+// stores values of every kind in every role on purpose, and its other files
+// see the tester without those checks: one definition for the whole program.
+#undef QT_GUI_LIB
 #include <QtTest/qabstractitemmodeltester.h>
 
 #include <algorithm>
