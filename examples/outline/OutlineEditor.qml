@@ -122,24 +122,40 @@ QtObject {
         roles: editor.model.roles
     }
 
-    function replaceTasks(tasks: list<TreeNode>) {
+    // The tasks read into `incoming` take the place of the plan's. The old
+    // tasks go only once every new one stands in the plan: a move refused
+    // half way puts the new tasks back and leaves the plan as it was.
+    function replaceTasks(): bool {
+        const tasks = TreeEditing.children(incoming)
         const old = TreeEditing.children(model)
+        let replaced = true
         recorded(qsTr("Open"), () => {
-            for (const task of tasks)
-                TreeEditing.move(task, model)
+            const moved = []
+            for (const task of tasks) {
+                if (!TreeEditing.move(task, model)) {
+                    console.warn("outline: the opened plan could not take the place of the old one")
+                    for (const back of moved)
+                        TreeEditing.move(back, incoming)
+                    replaced = false
+                    return
+                }
+                moved.push(task)
+            }
             for (const task of old)
                 TreeEditing.remove(task)
         })
-        if (undoStack)
+        for (const left of TreeEditing.children(incoming))
+            TreeEditing.remove(left)
+        if (replaced && undoStack)
             undoStack.setClean()
+        return replaced
     }
 
     function open(file: url): bool {
         const opened = TreeEditing.open(file, incoming, -1, taskComponent)
         if (opened.length === 0 && TreeEditing.errorString !== "")
             return false
-        replaceTasks(opened)
-        return true
+        return replaceTasks()
     }
 
     // The same without blocking the window: the file is parsed on a worker
@@ -147,7 +163,7 @@ QtObject {
     // progress, and why it failed.
     function openAsync(file: url): TreeJsonAsyncReader {
         const reading = TreeEditing.openAsync(file, incoming, -1, taskComponent)
-        reading.finished.connect(() => replaceTasks(reading.nodes))
+        reading.finished.connect(() => replaceTasks())
         return reading
     }
 }

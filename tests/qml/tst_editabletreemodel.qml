@@ -146,7 +146,7 @@ TestCase {
         verify(model.insertRows(1, 1))
         compare(view.watch.takeSignals(), ["insert root 1..1"])
         const made = TreeEditing.nodeAt(model.index(1, 0))
-        compare(made.size, 7)
+        compare(made["size"], 7) // a property of the component, which TreeNode does not declare
         compare(TreeEditing.depth(made), 0)
         compare(cells(view), ["A|3", "|7", "B|2 kB"])
 

@@ -12,12 +12,6 @@
 #include <treenode.h>
 
 #include <QtCore/qsortfilterproxymodel.h>
-
-// The tester's header adds checks of the GUI roles' value types when the
-// file is built with Qt GUI, which the editing library brings in. The soak
-// stores values of every kind in every role on purpose, and its other files
-// see the tester without those checks: one definition for the whole program.
-#undef QT_GUI_LIB
 #include <QtTest/qabstractitemmodeltester.h>
 
 #include <algorithm>
@@ -31,8 +25,19 @@ bool textLess(const QModelIndex &left, const QModelIndex &right)
     return QString::compare(left.data().toString(), right.data().toString()) < 0;
 }
 
-class SoakTreeFilterModel : public Pl::TreeFilterModel
+// The soak stores values of every kind in every role, and Qt's model tester
+// (from Qt 6.8 on, once Qt GUI is loaded, as the editing library loads it)
+// refuses a decoration that is no image, icon, colour or brush. The proxies
+// under test hide that role; the rows and their order are what is compared.
+template<typename Proxy>
+class SoakProxy : public Proxy
 {
+public:
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DecorationRole ? QVariant() : Proxy::data(index, role);
+    }
+
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
     {
@@ -40,14 +45,8 @@ protected:
     }
 };
 
-class SoakSortFilterProxyModel : public QSortFilterProxyModel
-{
-protected:
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
-    {
-        return textLess(left, right);
-    }
-};
+using SoakTreeFilterModel = SoakProxy<Pl::TreeFilterModel>;
+using SoakSortFilterProxyModel = SoakProxy<QSortFilterProxyModel>;
 
 const QStringList &filterTexts()
 {
