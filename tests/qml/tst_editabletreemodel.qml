@@ -140,13 +140,19 @@ TestCase {
         compare(cells(view), ["A|3", "A1|1", "B|3 kB"])
     }
 
+    // A property of the component the model makes nodes of, which TreeNode
+    // does not declare (so no typed read of it passes qmllint).
+    function propertyOf(node, name) {
+        return node[name]
+    }
+
     function test_rowApiMakesNodesOfTheComponent() {
         const view = makeScene()
         const model = view.treeModel
         verify(model.insertRows(1, 1))
         compare(view.watch.takeSignals(), ["insert root 1..1"])
         const made = TreeEditing.nodeAt(model.index(1, 0))
-        compare(made["size"], 7) // a property of the component, which TreeNode does not declare
+        compare(propertyOf(made, "size"), 7)
         compare(TreeEditing.depth(made), 0)
         compare(cells(view), ["A|3", "|7", "B|2 kB"])
 

@@ -16,6 +16,9 @@ FilterSoak::Result FilterSoak::run() const
     // would multiply the cost of each step.
     SoakWorld::Limits worldLimits = limits;
     worldLimits.clients = false;
+    // The editing library loads Qt GUI, whose presence makes Qt's model
+    // tester check the kind of every decoration.
+    worldLimits.decorations = false;
     SoakWorld world(choices, worldLimits);
     world.setTrace(trace);
     FilterWatch watch(choices, proxy);

@@ -25,19 +25,8 @@ bool textLess(const QModelIndex &left, const QModelIndex &right)
     return QString::compare(left.data().toString(), right.data().toString()) < 0;
 }
 
-// The soak stores values of every kind in every role, and Qt's model tester
-// (from Qt 6.8 on, once Qt GUI is loaded, as the editing library loads it)
-// refuses a decoration that is no image, icon, colour or brush. The proxies
-// under test hide that role; the rows and their order are what is compared.
-template<typename Proxy>
-class SoakProxy : public Proxy
+class SoakTreeFilterModel : public Pl::TreeFilterModel
 {
-public:
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        return role == Qt::DecorationRole ? QVariant() : Proxy::data(index, role);
-    }
-
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
     {
@@ -45,8 +34,14 @@ protected:
     }
 };
 
-using SoakTreeFilterModel = SoakProxy<Pl::TreeFilterModel>;
-using SoakSortFilterProxyModel = SoakProxy<QSortFilterProxyModel>;
+class SoakSortFilterProxyModel : public QSortFilterProxyModel
+{
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        return textLess(left, right);
+    }
+};
 
 const QStringList &filterTexts()
 {

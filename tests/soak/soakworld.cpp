@@ -543,7 +543,9 @@ void SoakWorld::opSetParentNode()
 void SoakWorld::opSetData()
 {
     const int subject = pickSubject();
-    const int role = pickRole();
+    int role = pickRole();
+    if (role == Qt::DecorationRole && !m_limits.decorations)
+        role = Qt::DisplayRole;
     const QVariant value = pickValue(subject);
     log(QStringLiteral("%1.setData(%2, %3)").arg(name(subject), describeValue(value)).arg(role));
     expect(real(subject)->setData(value, role), QStringLiteral("setData() answered false"));
@@ -553,7 +555,9 @@ void SoakWorld::opSetData()
 void SoakWorld::opNamedSetter()
 {
     const int subject = pickSubject();
-    const int role = int(m_choices.below(6));
+    int role = int(m_choices.below(6));
+    if (role == Qt::DecorationRole && !m_limits.decorations)
+        role = Qt::DisplayRole;
     const QVariant value = pickValue(subject);
     log(QStringLiteral("%1.set%2Data(%3)").arg(name(subject), QLatin1String(roleProperties[role]), describeValue(value)));
     (real(subject)->*roleSetters[role])(value);
@@ -565,7 +569,9 @@ void SoakWorld::opNamedSetter()
 void SoakWorld::opPropertyWrite()
 {
     const int subject = pickSubject();
-    const int which = int(m_choices.below(7));
+    int which = int(m_choices.below(7));
+    if (which == Qt::DecorationRole && !m_limits.decorations)
+        which = Qt::DisplayRole;
     const QVariant value = pickValue(subject);
     const char *property = which < 6 ? roleProperties[which] : "tag";
     log(QStringLiteral("%1.setProperty(\"%2\", %3)").arg(name(subject), QLatin1String(property), describeValue(value)));
@@ -606,7 +612,9 @@ void SoakWorld::opModelSetData()
     const int model = pickLiveModel();
     int node = -1;
     const QModelIndex index = pickParentIndex(model, &node);
-    const int role = pickRole();
+    int role = pickRole();
+    if (role == Qt::DecorationRole && !m_limits.decorations)
+        role = Qt::DisplayRole;
     const QVariant value = pickValue(node);
     log(QStringLiteral("model%1.setData(index of %2, %3, %4)").arg(model).arg(name(node), describeValue(value)).arg(role));
     const bool stored = m_models.at(model).model->setData(index, value, role);

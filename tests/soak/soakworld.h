@@ -47,6 +47,11 @@ public:
         int initialNodes = -1;
         // Whether Qt's and KDE's proxies read every model (see ClientBench).
         bool clients = true;
+        // Whether the decoration role gets values of every kind. Qt's model
+        // tester refuses a decoration that is no image, icon, colour or
+        // brush in a program that loads Qt GUI (from Qt 6.8 on), so a soak
+        // of such a program sets the other roles instead.
+        bool decorations = true;
     };
 
     SoakWorld(ChoiceSource &choices, const Limits &limits);
