@@ -210,7 +210,7 @@ qsizetype TreeNode::childCount() const
 */
 TreeNode *TreeNode::childNode(qsizetype index) const
 {
-    const QList<TreeNode *> &children = d_record->children;
+    const TreeNodeChildList &children = d_record->children;
     return (index >= 0 && index < children.size()) ? children.at(index) : nullptr;
 }
 
@@ -219,7 +219,7 @@ TreeNode *TreeNode::childNode(qsizetype index) const
 */
 QList<TreeNode *> TreeNode::childNodes() const
 {
-    return d_record->children;
+    return d_record->children.toList();
 }
 
 /*!

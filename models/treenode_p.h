@@ -14,6 +14,7 @@
 //
 
 #include "roledatastore_p.h"
+#include "treenodechildlist_p.h"
 #include "treethreadstate_p.h"
 #include "treemodel_p.h"
 #include "treenode.h"
@@ -122,7 +123,7 @@ public:
     qsizetype rowInParent() const
     {
         if (parent) {
-            const QList<TreeNode *> &siblings = get(parent)->children;
+            const TreeNodeChildList &siblings = get(parent)->children;
             if (size_t(rowHint) < size_t(siblings.size()) && siblings.at(rowHint) == q_ptr)
                 return rowHint;
         }
@@ -204,7 +205,7 @@ public:
     // its own model); null while the node is detached.
     TreeModelLink *link = nullptr;
     TreeNode *q_ptr;
-    QList<TreeNode *> children;
+    TreeNodeChildList children;
 
 private:
     bool isAncestor(const TreeNode *node) const;
@@ -247,7 +248,7 @@ private:
 #if QT_POINTER_SIZE == 8 && !defined(Q_CC_MSVC)
 static_assert(sizeof(TreeNodePrivate)
                       == sizeof(TreeNodeUpLink) + sizeof(RoleDataStore) + sizeof(TreeModel *)
-                              + sizeof(TreeNode *) + sizeof(QList<TreeNode *>),
+                              + sizeof(TreeNode *) + sizeof(TreeNodeChildList),
               "the row hint no longer fills the role store's tail padding");
 #endif
 

@@ -184,8 +184,7 @@ void TreeNodePrivate::placeNodes(TreeNode *const *nodes, qsizetype count, qsizet
     // Nodes come here from no list: an insert has cleared the marks of its
     // check, a move has cut them out.
     Q_ASSERT(std::none_of(nodes, nodes + count, [](const TreeNode *node) { return get(node)->parent; }));
-    children.insert(row, count, nullptr);
-    std::copy(nodes, nodes + count, children.begin() + row);
+    children.insert(row, nodes, count);
     TreeEditScope::rowsPlaced(q_ptr, row, count);
     const bool following = followingResolver(model()) != nullptr;
     qsizetype leavesEntered = 0;

@@ -41,7 +41,7 @@ qsizetype TreeNodePrivate::findRowInParent() const
     if (!parent)
         return -1;
     const TreeNodePrivate *parentRecord = get(parent);
-    const QList<TreeNode *> &siblings = parentRecord->children;
+    const TreeNodeChildList &siblings = parentRecord->children;
     const qsizetype size = siblings.size();
     if (size == 0)
         return -1;

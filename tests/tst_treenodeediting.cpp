@@ -67,6 +67,7 @@ private Q_SLOTS:
     void movesBetweenModels();
     void everyNodeKnowsItsModel_data();
     void everyNodeKnowsItsModel();
+    void childListCopiesStayAsTaken();
 
 private:
     void addInsertRows();
@@ -665,6 +666,52 @@ void tst_TreeNodeEditing::everyNodeKnowsItsModel()
     }
     // The tree must not destroy the node it does not own.
     detached.setParentNode(nullptr);
+}
+
+// childNodes() hands out lists that share the node's list, as QList copies
+// do: they cost no copy, two of them are one list (a range from the first
+// one's begin to the second one's end is valid), and no later edit of the
+// node's list shows in a list taken before it, nor an edit of a taken list
+// in the node's.
+void tst_TreeNodeEditing::childListCopiesStayAsTaken()
+{
+    TreeModel model;
+    TreeNode *parent = model.rootNode()->insertNodes(0, 1).constFirst();
+    const QList<TreeNode *> made = parent->insertNodes(0, 5);
+    QCOMPARE(parent->childNodes(), made);
+    QCOMPARE(parent->childNodes().constData(), parent->childNodes().constData());
+    const QList<TreeNode *> spanned(parent->childNodes().cbegin(), parent->childNodes().cend());
+    QCOMPARE(spanned, made);
+
+    // One edit of each kind, each after a copy was taken.
+    const QList<std::function<void()>> edits = {
+        [&] { parent->insertNode(new TreeNode(parent), 2); },
+        [&] { parent->removeNode(parent->childNode(0)); },
+        [&] { parent->moveNode(0, 3); },
+        [&] { parent->insertNodes(parent->childCount(), 40); },
+        [&] { parent->childNode(1)->setParentNode(model.rootNode()); },
+        [&] { QVERIFY(model.rootNode()->moveNodes(1, 1, parent, 0)); },
+        [&] { parent->removeNodes(3, 30); },
+        [&] { parent->clear(); },
+        [&] { parent->insertNodes(0, 3); },
+    };
+    for (const std::function<void()> &edit : edits) {
+        const QList<TreeNode *> taken = parent->childNodes();
+        const QList<TreeNode *> copied(taken.cbegin(), taken.cend());
+        edit();
+        QCOMPARE(taken, copied);
+        QList<TreeNode *> now;
+        for (qsizetype row = 0; row < parent->childCount(); ++row)
+            now.append(parent->childNode(row));
+        QCOMPARE(parent->childNodes(), now);
+        for (qsizetype row = 0; row < now.size(); ++row)
+            QCOMPARE(parent->indexOf(now.at(row)), row);
+
+        QList<TreeNode *> changed = parent->childNodes();
+        changed.prepend(nullptr);
+        changed.append(nullptr);
+        QCOMPARE(parent->childNodes(), now);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TreeNodeEditing)
