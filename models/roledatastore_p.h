@@ -13,9 +13,9 @@
 // version without notice, or even be removed.
 //
 
-#include <QtCore/qlist.h>
 #include <QtCore/qvariant.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <new>
@@ -24,13 +24,20 @@ namespace Pl {
 
 // The values a node holds per role. Most nodes hold one role, often none, so
 // the first value lives inline and needs no allocation; from the second role
-// on, all of them move to a flat list of (role, value) pairs searched
-// linearly, which beats a hash for a handful of roles both in speed and in
-// memory. An empty store allocates nothing.
+// on, all of them move to one block of their own, searched linearly, which
+// beats a hash for a handful of roles both in speed and in memory. An empty
+// store allocates nothing.
 //
-// One word says what the store holds: the role of the inline value, or one of
-// two marks for none and for the list. A role that happens to equal a mark
-// goes to the list. The store ends on that word, so that its owner can pack
+// The block holds exactly its values, one after the other, and then their
+// roles: no header and no padding between a role and its value, and a search
+// reads the roles alone, packed into as few cache lines as they take. A new
+// role makes a new block; roles are added far more rarely than they are
+// read, and a node holds few.
+//
+// One word says what the store holds: the role of the inline value, or a
+// mark, which says that the store is empty or how many values the block
+// holds. A role that happens to equal a mark (only roles below -2^30 can)
+// goes to the block. The store ends on that word, so that its owner can pack
 // four bytes behind it.
 class RoleDataStore
 {
@@ -38,8 +45,8 @@ public:
     RoleDataStore() noexcept { }
     ~RoleDataStore()
     {
-        if (m_role == manyRoles)
-            std::destroy_at(&m_entries);
+        if (const unsigned count = blockCount())
+            destroyBlock(m_block, count);
         else if (m_role != noRole)
             std::destroy_at(&m_single);
     }
@@ -55,14 +62,28 @@ public:
 
     const QVariant *find(int role) const
     {
-        if (m_role == role && !isMark(role))
-            return &m_single;
-        if (m_role == manyRoles) {
-            for (const Entry &entry : m_entries) {
-                if (entry.role == role)
-                    return &entry.value;
+        if (!isMark(m_role))
+            return m_role == role ? &m_single : nullptr;
+        if (m_role == noRole)
+            return nullptr;
+        // A role and its value advance together, so that a match needs no
+        // arithmetic to find the value.
+        unsigned count = markOffset(m_role);
+        const QVariant *value = m_block;
+        const int *at = rolesOf(m_block, count);
+        do {
+            if (*at == role) {
+                // A value in the block is never null; told so, the compiler
+                // drops the caller's test of what find() returned.
+#if defined(Q_CC_GNU) || defined(Q_CC_CLANG)
+                if (!value)
+                    __builtin_unreachable();
+#endif
+                return value;
             }
-        }
+            ++at;
+            ++value;
+        } while (--count);
         return nullptr;
     }
 
@@ -81,13 +102,7 @@ public:
             m_role = role;
             return true;
         }
-        if (m_role == noRole) {
-            new (&m_entries) QList<Entry>();
-            m_role = manyRoles;
-        } else if (m_role != manyRoles) {
-            spill();
-        }
-        m_entries.append(Entry{role, value});
+        addToBlock(role, value);
         return true;
     }
 
@@ -95,47 +110,88 @@ public:
     template<typename Function>
     void forEach(Function function) const
     {
-        if (m_role == manyRoles) {
-            for (const Entry &entry : m_entries)
-                function(entry.role, entry.value);
+        if (const unsigned count = blockCount()) {
+            const int *roles = rolesOf(m_block, count);
+            for (unsigned i = 0; i < count; ++i)
+                function(roles[i], m_block[i]);
         } else if (m_role != noRole) {
             function(m_role, m_single);
         }
     }
     qsizetype size() const
     {
-        return m_role == manyRoles ? m_entries.size() : qsizetype(m_role != noRole);
+        if (const unsigned count = blockCount())
+            return qsizetype(count);
+        return qsizetype(m_role != noRole);
     }
     bool isEmpty() const { return m_role == noRole; }
-    qsizetype capacity() const { return m_role == manyRoles ? m_entries.capacity() : size(); }
+    // The values the store has room for without allocating again.
+    qsizetype capacity() const { return size(); }
 
 private:
-    struct Entry
-    {
-        int role;
-        QVariant value;
-    };
-
     static constexpr int noRole = std::numeric_limits<int>::min();
-    static constexpr int manyRoles = noRole + 1;
-    static bool isMark(int role) { return role == noRole || role == manyRoles; }
-
-    // Moves the inline value into the list, which takes its place.
-    void spill()
+    // The marks run from noRole, the empty store, to noRole + maxBlockCount.
+    static constexpr unsigned maxBlockCount = 1u << 30;
+    static unsigned markOffset(int role) { return unsigned(role) - unsigned(noRole); }
+    static constexpr int lastMark = noRole + int(maxBlockCount);
+    static bool isMark(int role) { return role <= lastMark; }
+    // The number of values in the block, or 0 when there is none.
+    unsigned blockCount() const
     {
-        QVariant first = std::move(m_single);
-        std::destroy_at(&m_single);
-        new (&m_entries) QList<Entry>();
-        m_entries.reserve(2);
-        m_entries.append(Entry{m_role, std::move(first)});
-        m_role = manyRoles;
+        const unsigned offset = markOffset(m_role);
+        return offset <= maxBlockCount ? offset : 0;
     }
 
-    // m_single holds the value while there is one, m_entries all of them
-    // from the second on.
+    // A block of count values: count values, then count roles.
+    static int *rolesOf(QVariant *block, unsigned count)
+    {
+        return reinterpret_cast<int *>(block + count);
+    }
+    static const int *rolesOf(const QVariant *block, unsigned count)
+    {
+        return reinterpret_cast<const int *>(block + count);
+    }
+    static QVariant *allocateBlock(unsigned count)
+    {
+        static_assert(alignof(QVariant) % alignof(int) == 0);
+        return static_cast<QVariant *>(::operator new((sizeof(QVariant) + sizeof(int)) * count));
+    }
+    static void destroyBlock(QVariant *block, unsigned count)
+    {
+        std::destroy_n(block, count);
+        ::operator delete(block);
+    }
+
+    // Moves what the store holds to a new block with room for role too,
+    // which takes the place of the inline value or of the old block. The
+    // new value is made before the old ones go, in case it refers to one.
+    void addToBlock(int role, const QVariant &value)
+    {
+        const unsigned held = unsigned(size());
+        Q_ASSERT(held < maxBlockCount);
+        QVariant *block = allocateBlock(held + 1);
+        int *roles = rolesOf(block, held + 1);
+        new (block + held) QVariant(value);
+        roles[held] = role;
+        if (const unsigned count = blockCount()) {
+            std::copy_n(rolesOf(m_block, count), count, roles);
+            for (unsigned i = 0; i < count; ++i)
+                new (block + i) QVariant(std::move(m_block[i]));
+            destroyBlock(m_block, count);
+        } else if (held) {
+            new (block) QVariant(std::move(m_single));
+            roles[0] = m_role;
+            std::destroy_at(&m_single);
+        }
+        m_block = block;
+        m_role = int(unsigned(noRole) + held + 1);
+    }
+
+    // m_single holds the value while there is one, m_block all of them from
+    // the second on.
     union {
         QVariant m_single;
-        QList<Entry> m_entries;
+        QVariant *m_block;
     };
     int m_role = noRole;
 };

@@ -7,8 +7,11 @@
 
 #include <treenode_p.h>
 
+#include <QtCore/qmap.h>
 #include <QtTest/qsignalspy.h>
 #include <QtTest/qtest.h>
+
+#include <limits>
 
 using Pl::TreeNode;
 
@@ -85,6 +88,8 @@ private Q_SLOTS:
     void rowLookupsSurviveEdits();
     void staleRowHintsAreSearchedThenRenumbered();
     void roleStoreAllocatesOnFirstWrite();
+    void roleStoreKeepsEveryRole_data();
+    void roleStoreKeepsEveryRole();
 };
 
 void tst_TreeNode::newNodeIsEmptyAndDetached()
@@ -342,6 +347,54 @@ void tst_TreeNode::roleStoreAllocatesOnFirstWrite()
     QCOMPARE(d->roleData().size(), 1);
     QVERIFY(d->roleData().contains(42));
     QVERIFY(!d->roleData().value(42).isValid());
+}
+
+void tst_TreeNode::roleStoreKeepsEveryRole_data()
+{
+    // The store tells its inline value from its block by marks at the
+    // bottom of the int range; roles there and at its other end must be
+    // kept like any other.
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int aboveMarks = lowest + (1 << 30) + 1;
+    QTest::addColumn<QList<int>>("roles");
+    QTest::newRow("display, then custom roles") << QList<int>{0, 257, 258, 259, 257, 0};
+    QTest::newRow("the lowest roles first") << QList<int>{lowest, lowest + 1, lowest + 2, 0};
+    QTest::newRow("a lowest role after one inline") << QList<int>{5, lowest, 5, lowest + 1};
+    QTest::newRow("either side of the marks' end")
+            << QList<int>{aboveMarks - 1, aboveMarks, aboveMarks - 2, aboveMarks};
+    QTest::newRow("the highest and negative roles")
+            << QList<int>{std::numeric_limits<int>::max(), -1, 0, -1, 1, 2, 3, 4, 5, 6};
+}
+
+// Every write against a map of what the store must hold, with every role
+// read back after each step.
+void tst_TreeNode::roleStoreKeepsEveryRole()
+{
+    QFETCH(const QList<int>, roles);
+    TreeNode node;
+    const Pl::TreeNodePrivate *d = node.d_func();
+    QMap<int, QVariant> expected;
+    for (qsizetype step = 0; step < roles.size(); ++step) {
+        const int role = roles.at(step);
+        // Some writes of a role already held repeat its value.
+        const QVariant value = expected.contains(role) && step % 2 ? expected.value(role)
+                                                                    : QVariant(QString::number(step));
+        QVERIFY(node.setData(value, role));
+        expected.insert(role, value);
+
+        QCOMPARE(d->roleData().size(), expected.size());
+        QMap<int, QVariant> held;
+        d->roleData().forEach([&held](int stored, const QVariant &storedValue) {
+            QVERIFY(!held.contains(stored));
+            held.insert(stored, storedValue);
+        });
+        QCOMPARE(held, expected);
+        for (int known : roles) {
+            QCOMPARE(d->roleData().contains(known), expected.contains(known));
+            QCOMPARE(node.data(known), expected.value(known));
+        }
+        QVERIFY(!d->roleData().contains(12345));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TreeNode)
