@@ -935,6 +935,14 @@ void TreeFilterModelPrivate::sourceLayoutChanged()
     passes, and the list of its children that are shown), and expects the
     source's indexes to stay valid while their rows do not change, as
     QSortFilterProxyModel does.
+
+    Over a source that loads children on demand, such as an
+    EditableTreeModel with an unloadedChildrenRole, a shown row whose
+    children are not loaded yet has children (see hasChildren()), and a view
+    that expands it asks the source for them through the proxy, which maps
+    the row to the source; the children are tested as they arrive. Rows are
+    tested only once loaded: a row that does not pass and has no loaded row
+    below it that passes stays hidden, and is not asked for its children.
 */
 
 /*!
@@ -1348,10 +1356,24 @@ int TreeFilterModel::columnCount(const QModelIndex &parent) const
 
 /*!
     \reimp
+    A row has children when it shows some. A row whose children the source
+    has not loaded yet (it can fetch more, or holds no rows and says it has
+    some) has children as the source answers, so that a view offers to
+    expand it; expanding it makes the view fetch them through the proxy.
 */
 bool TreeFilterModel::hasChildren(const QModelIndex &parent) const
 {
-    return rowCount(parent) > 0;
+    Q_D(const TreeFilterModel);
+    if (parent.column() > 0 || !sourceModel())
+        return false;
+    const FilterNode *node = d->nodeOf(parent);
+    if (!node)
+        return false;
+    if (!node->shown.isEmpty())
+        return true;
+    const QModelIndex source = d->sourceIndexOf(node);
+    return sourceModel()->hasChildren(source)
+            && (node->children.empty() || sourceModel()->canFetchMore(source));
 }
 
 /*!

@@ -5,6 +5,7 @@
 // editors and drag and drop, QSortFilterProxyModel, the row API at top
 // level, and columns; every model under QAbstractItemModelTester.
 
+#include "lazyfolders.h"
 #include "modelsignalrecorder.h"
 #include "treebuilder.h"
 
@@ -125,72 +126,6 @@ DragResult dragAndDrop(QTreeView &source, const QModelIndexList &rows, QTreeView
         }
     }
     return result;
-}
-
-/*
-    Folders loaded as views expand them, from a table of their entries;
-    an entry ending in '/' is a folder with entries of its own. It counts
-    the requests per folder.
-*/
-struct LazyFolders
-{
-    static constexpr int hasMoreRole = Qt::UserRole + 1;
-
-    explicit LazyFolders(EditableTreeModel *model, QHash<QString, QStringList> table)
-        : model(model), entries(std::move(table))
-    {
-        model->setRoles({"hasMore"});
-        model->setUnloadedChildrenRole(QStringLiteral("hasMore"));
-        QObject::connect(model, &EditableTreeModel::fetchChildren, model,
-                         [this](TreeNode *folder) { load(folder); });
-    }
-    // A node that its owner deletes, wherever it stands then.
-    static TreeNode *entry(const QString &name, QObject *owner)
-    {
-        auto *node = new TreeNode(owner);
-        node->setDisplayData(name.chopped(name.endsWith(QLatin1Char('/')) ? 1 : 0));
-        if (name.endsWith(QLatin1Char('/')))
-            node->setData(true, hasMoreRole);
-        return node;
-    }
-    void addTopLevel(const QStringList &names)
-    {
-        QList<TreeNode *> nodes;
-        for (const QString &name : names)
-            nodes.append(entry(name, model));
-        model->rootNode()->insertNodes(nodes, -1);
-    }
-    void load(TreeNode *folder)
-    {
-        const QString name = folder->displayData().toString();
-        asked.append(name);
-        QList<TreeNode *> nodes;
-        for (const QString &child : entries.value(name))
-            nodes.append(entry(child, folder));
-        folder->insertNodes(nodes, -1);
-        folder->setData(false, hasMoreRole);
-    }
-    QStringList timesAsked() const
-    {
-        QStringList twice;
-        for (const QString &name : asked) {
-            if (asked.count(name) > 1 && !twice.contains(name))
-                twice.append(name);
-        }
-        return twice;
-    }
-
-    EditableTreeModel *model;
-    QHash<QString, QStringList> entries;
-    QStringList asked;
-};
-
-// Delivers what the model asked for from the event loop, and what the
-// answers made it ask for in turn.
-void deliverRequests()
-{
-    for (int round = 0; round < 10; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 } // namespace
@@ -1041,27 +976,8 @@ void tst_EditableTreeModel::viewsLoadAsTheyExpand()
 // or the tester expanded it.
 void tst_EditableTreeModel::lazyTreeAgainstReference()
 {
-    QHash<QString, QStringList> table;
     QRandomGenerator random(6);
-    int made = 0;
-    QStringList folderNames{QStringLiteral("f0")};
-    for (qsizetype i = 0; i < folderNames.size() && i < 40; ++i) {
-        QStringList entries;
-        const int count = random.bounded(5);
-        for (int e = 0; e < count; ++e) {
-            const bool folder = random.bounded(2) == 0;
-            const QString name = QStringLiteral("%1%2").arg(folder ? QLatin1Char('f') : QLatin1Char('e')).arg(++made);
-            entries.append(folder ? name + QLatin1Char('/') : name);
-            if (folder)
-                folderNames.append(name);
-        }
-        table.insert(folderNames.at(i), entries);
-    }
-    // The last folders made are empty.
-    for (const QString &folder : std::as_const(folderNames)) {
-        if (!table.contains(folder))
-            table.insert(folder, {});
-    }
+    const QHash<QString, QStringList> table = LazyFolders::randomTable(random, 40);
     EditableTreeModel model;
     LazyFolders folders(&model, table);
     folders.addTopLevel({QStringLiteral("f0/")});

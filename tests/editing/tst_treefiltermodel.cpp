@@ -4,11 +4,14 @@
 // TreeFilterModel over TreeModel and QStandardItemModel: the rows it shows
 // and the notifications it sends, through the live sequence of a search,
 // and under random edits from every route, compared after every step with
-// the filter worked out afresh from the source tree.
+// the filter worked out afresh from the source tree; over EditableTreeModel,
+// children on demand loaded through it by a QTreeView.
 
+#include "lazyfolders.h"
 #include "modelsignalrecorder.h"
 #include "treebuilder.h"
 
+#include <editabletreemodel.h>
 #include <treefiltermodel.h>
 #include <treemodel.h>
 #include <treenode.h>
@@ -21,7 +24,9 @@
 #include <QtTest/qabstractitemmodeltester.h>
 #include <QtTest/qsignalspy.h>
 #include <QtTest/qtest.h>
+#include <QtWidgets/qtreeview.h>
 
+using Pl::EditableTreeModel;
 using Pl::TreeFilterModel;
 using Pl::TreeModel;
 using Pl::TreeNode;
@@ -53,6 +58,28 @@ struct Reference
     int sortColumn = -1;
     Qt::SortOrder order = Qt::AscendingOrder;
     bool descendants = false;
+
+    enum class Setting { Text, Order, Descendants };
+
+    // Changes setting at random, on the proxy and here.
+    void change(Setting setting, QRandomGenerator &random, TreeFilterModel &proxy, const QStringList &texts)
+    {
+        switch (setting) {
+        case Setting::Text:
+            text = texts.at(random.bounded(int(texts.size())));
+            proxy.setFilterText(text);
+            break;
+        case Setting::Order:
+            sortColumn = random.bounded(2) - 1;
+            order = random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder;
+            proxy.sort(sortColumn, order);
+            break;
+        case Setting::Descendants:
+            descendants = !descendants;
+            proxy.setShowDescendants(descendants);
+            break;
+        }
+    }
 
     static int compare(const QString &a, const QString &b)
     {
@@ -123,6 +150,9 @@ private Q_SLOTS:
     void standardItemModel();
     void randomEdits_data();
     void randomEdits();
+    void viewsLoadThroughTheFilter();
+    void lazyTreeThroughTheFilter_data();
+    void lazyTreeThroughTheFilter();
 };
 
 void tst_TreeFilterModel::filters_data()
@@ -835,17 +865,13 @@ void tst_TreeFilterModel::randomEdits()
             break;
         }
         case 9:
-            reference.text = texts.at(random.bounded(int(texts.size())));
-            proxy.setFilterText(reference.text);
+            reference.change(Reference::Setting::Text, random, proxy, texts);
             break;
         case 10:
-            reference.sortColumn = random.bounded(2) - 1;
-            reference.order = random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder;
-            proxy.sort(reference.sortColumn, reference.order);
+            reference.change(Reference::Setting::Order, random, proxy, texts);
             break;
         case 11:
-            reference.descendants = !reference.descendants;
-            proxy.setShowDescendants(reference.descendants);
+            reference.change(Reference::Setting::Descendants, random, proxy, texts);
             break;
         }
         if (all().size() > 60)
@@ -870,6 +896,178 @@ void tst_TreeFilterModel::randomEdits()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_TreeFilterModel)
+// The rows a view shows, indented by depth.
+static QStringList shownRows(const QTreeView &view)
+{
+    QStringList rows;
+    for (QModelIndex row = view.model()->index(0, 0); row.isValid(); row = view.indexBelow(row)) {
+        int depth = 0;
+        for (QModelIndex up = row.parent(); up.isValid(); up = up.parent())
+            ++depth;
+        rows.append(QString(depth * 2, QLatin1Char(' ')) + row.data().toString());
+    }
+    return rows;
+}
+
+// A QTreeView over the filter over folders loaded on demand: a folder that
+// the filter shows offers to expand, expanding it asks for its entries once,
+// and they come in through the filter, those that do not pass hidden. A
+// folder that the filter hides is not asked for; once loaded by another
+// client, it shows as the path to its entries that pass.
+void tst_TreeFilterModel::viewsLoadThroughTheFilter()
+{
+    EditableTreeModel model;
+    LazyFolders folders(&model, {{"src", {"main.cpp", "lib/", "notes.txt"}},
+                                 {"lib", {"a.cpp", "b.txt", "old/"}},
+                                 {"old", {"c.txt"}},
+                                 {"doc", {"x.cpp"}}});
+    folders.addTopLevel({QStringLiteral("src/"), QStringLiteral("doc/"), QStringLiteral("README")});
+    TreeFilterModel proxy;
+    proxy.setFilterRegularExpression(QRegularExpression(QStringLiteral("^(src|lib|old)$|\\.cpp$")));
+    proxy.setSourceModel(&model);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    deliverRequests();
+    QCOMPARE(describeFilter(proxy), QStringLiteral("src*"));
+    const QModelIndex src = proxy.index(0, 0);
+    QVERIFY(proxy.hasChildren(src));
+    QVERIFY(proxy.canFetchMore(src));
+    QVERIFY(folders.asked.isEmpty());
+
+    // The arrow: Right expands only a row with children.
+    view.setCurrentIndex(src);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QVERIFY(view.isExpanded(src));
+    // Asked for, not loaded yet: the arrow stays.
+    QVERIFY(!proxy.canFetchMore(src));
+    QVERIFY(proxy.hasChildren(src));
+    QTRY_COMPARE(folders.asked, QStringList{"src"});
+    QCOMPARE(shownRows(view), (QStringList{"src", "  main.cpp", "  lib"}));
+
+    QTest::keyClick(&view, Qt::Key_Left);
+    QTest::keyClick(&view, Qt::Key_Right);
+    deliverRequests();
+    QCOMPARE(folders.asked, QStringList{"src"});
+    const QModelIndex lib = proxy.index(1, 0, src);
+    QVERIFY(!proxy.hasChildren(proxy.index(0, 0, src)));
+    view.setCurrentIndex(lib);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTRY_COMPARE(folders.asked, (QStringList{"src", "lib"}));
+    QCOMPARE(shownRows(view), (QStringList{"src", "  main.cpp", "  lib", "    a.cpp", "    old"}));
+
+    // Loaded, with nothing that passes: no children any more.
+    const QModelIndex old = proxy.index(1, 0, lib);
+    QVERIFY(proxy.hasChildren(old));
+    view.setCurrentIndex(old);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTRY_COMPARE(folders.asked, (QStringList{"src", "lib", "old"}));
+    QVERIFY(!proxy.hasChildren(old));
+    QCOMPARE(describeFilter(proxy), QStringLiteral("src*(main.cpp* lib*(a.cpp* old*))"));
+
+    // The testers fetch what they reach: the proxy's tester nothing more,
+    // the source's the hidden folder.
+    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    deliverRequests();
+    QCOMPARE(folders.asked.size(), 3);
+    QAbstractItemModelTester sourceTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTRY_COMPARE(folders.asked, (QStringList{"src", "lib", "old", "doc"}));
+    QCOMPARE(describeFilter(proxy), QStringLiteral("src*(main.cpp* lib*(a.cpp* old*)) doc(x.cpp*)"));
+    view.expandAll();
+    QCOMPARE(shownRows(view), (QStringList{"src", "  main.cpp", "  lib", "    a.cpp", "    old", "doc", "  x.cpp"}));
+    QVERIFY(folders.timesAsked().isEmpty());
+}
+
+// Random expansions and collapses in a QTreeView over the filter, and
+// random filter texts, orders and showing of descendants, over a generated
+// tree of folders loaded on demand.
+// After each step the filter shows the rows worked out afresh from the rows
+// loaded so far; a folder not asked for yet has children, one asked for has
+// them when an entry passes; a folder is asked once, and only by the
+// expansion of its own row.
+void tst_TreeFilterModel::lazyTreeThroughTheFilter_data()
+{
+    QTest::addColumn<quint32>("seed");
+    // Trees of 47, 46, 46 and 49 folders, of which the walks load 22 to 34.
+    for (quint32 seed : {6, 34, 41, 45})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void tst_TreeFilterModel::lazyTreeThroughTheFilter()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const QHash<QString, QStringList> table = LazyFolders::randomTable(random, 40);
+    EditableTreeModel model;
+    LazyFolders folders(&model, table);
+    folders.addTopLevel({QStringLiteral("f0/")});
+    TreeFilterModel proxy;
+    proxy.setSourceModel(&model);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QStringList texts = {QString(), QStringLiteral("f"), QStringLiteral("1"), QStringLiteral("2"),
+                               QStringLiteral("e")};
+    const auto checkChildren = [&](const auto &self, const QModelIndex &parent) -> bool {
+        for (int row = 0; row < proxy.rowCount(parent); ++row) {
+            const QModelIndex index = proxy.index(row, 0, parent);
+            const QString name = index.data().toString();
+            const bool expected = table.contains(name) && (!folders.asked.contains(name) || proxy.rowCount(index) > 0);
+            if (proxy.hasChildren(index) != expected) {
+                qWarning("hasChildren() of %s is %d", qPrintable(name), !expected);
+                return false;
+            }
+            if (!self(self, index))
+                return false;
+        }
+        return true;
+    };
+    Reference reference;
+
+    for (int step = 0; step < 300; ++step) {
+        // The rows with an arrow, which a user clicks.
+        QModelIndexList visible;
+        for (QModelIndex row = proxy.index(0, 0); row.isValid(); row = view.indexBelow(row)) {
+            if (proxy.hasChildren(row))
+                visible.append(row);
+        }
+        const qsizetype askedBefore = folders.asked.size();
+        QString expanded;
+        if (visible.isEmpty() || random.bounded(6) == 0) {
+            reference.change(Reference::Setting(random.bounded(3)), random, proxy, texts);
+        } else {
+            // More expansions than collapses, so that the walk goes deep.
+            const QModelIndex row = visible.at(random.bounded(int(visible.size())));
+            if (view.isExpanded(row)) {
+                if (random.bounded(3) == 0)
+                    view.collapse(row);
+            } else {
+                view.expand(row);
+                expanded = row.data().toString();
+            }
+        }
+        deliverRequests();
+        QCOMPARE(describeFilter(proxy), reference.describe(model));
+        QVERIFY2(folders.timesAsked().isEmpty(), qPrintable(folders.timesAsked().join(u' ')));
+        if (folders.asked.size() > askedBefore)
+            QCOMPARE(folders.asked.mid(askedBefore), QStringList{expanded});
+        QVERIFY(checkChildren(checkChildren, {}));
+    }
+    QVERIFY(folders.asked.size() > 10);
+
+    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester sourceTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (qsizetype asked = -1; asked != folders.asked.size();) {
+        asked = folders.asked.size();
+        deliverRequests();
+    }
+    QVERIFY(folders.timesAsked().isEmpty());
+    QCOMPARE(describeFilter(proxy), reference.describe(model));
+    QVERIFY(checkChildren(checkChildren, {}));
+}
+
+QTEST_MAIN(tst_TreeFilterModel)
 
 #include "tst_treefiltermodel.moc"

@@ -206,4 +206,72 @@ TestCase {
         view.expandRecursively()
         compare(rowsOf(view), ["garden", "  fence", "kitchen garden", "  paint", "  tiles"])
     }
+
+    Component {
+        id: lazyComponent
+
+        TreeView {
+            id: lazyView
+
+            property var asked: []
+            readonly property Component folderComponent: Component {
+                LazyFolder {}
+            }
+            readonly property EditableTreeModel folders: EditableTreeModel {
+                roles: ["hasMore"]
+                unloadedChildrenRole: "hasMore"
+                onFetchChildren: node => {
+                    const folder = node as LazyFolder
+                    lazyView.asked.push(folder.display)
+                    for (const name of ["one", "two"]) {
+                        const child = lazyView.folderComponent.createObject(folder, {
+                            display: folder.display + "/" + name,
+                            hasMore: folder.display.length < 2
+                        }) as LazyFolder
+                        TreeEditing.insert(child, folder)
+                    }
+                    folder.hasMore = false
+                }
+                LazyFolder { display: "a"; hasMore: true }
+                LazyFolder { display: "b"; hasMore: true }
+            }
+            readonly property TreeFilterModel filtered: TreeFilterModel {
+                sourceModel: lazyView.folders
+                filter: (node) => !String(node.display).endsWith("two")
+            }
+
+            anchors.fill: parent
+            model: filtered
+            delegate: TreeViewDelegate {}
+        }
+    }
+
+    // Folders loaded as a TreeView expands them through the filter: each
+    // once, their entries that do not pass hidden and never asked for.
+    function test_childrenOnDemand() {
+        const view = createTemporaryObject(lazyComponent, testCase)
+        verify(view)
+        compare(rowsOf(view), ["a", "b"])
+        verify(view.itemAtCell(Qt.point(0, 0)).hasChildren)
+        compare(view.asked, [])
+        view.expand(0)
+        tryCompare(view, "rows", 3)
+        compare(view.asked, ["a"])
+        compare(rowsOf(view), ["a", "  a/one", "b"])
+
+        view.collapse(0)
+        view.expand(0)
+        wait(0)
+        compare(view.asked, ["a"])
+        view.expand(1)
+        tryCompare(view, "rows", 4)
+        compare(rowsOf(view), ["a", "  a/one", "    a/one/one", "b"])
+
+        view.expandRecursively()
+        tryCompare(view, "rows", 5)
+        view.expandRecursively()
+        tryCompare(view, "rows", 6)
+        compare(rowsOf(view), ["a", "  a/one", "    a/one/one", "b", "  b/one", "    b/one/one"])
+        compare(view.asked, ["a", "a/one", "b", "b/one"])
+    }
 }

@@ -142,7 +142,9 @@ QString FilterWatch::step(const SoakWorld &world)
 }
 
 // The proxy's rows as "3*(5 7*)": node ids, a star on a row that passes (on
-// TreeFilterModel only, which tells them apart from their ancestors).
+// TreeFilterModel only, which tells them apart from their ancestors), and a
+// question mark on a row whose hasChildren() is not whether it shows rows
+// (the soak's models load no rows on demand).
 QString FilterWatch::describeProxy(const Watched &watched, const SoakWorld &world, const QModelIndex &parent,
                                    qint64 *checks) const
 {
@@ -155,6 +157,8 @@ QString FilterWatch::describeProxy(const Watched &watched, const SoakWorld &worl
         QString part = QString::number(world.idOf(node));
         if (marks && index.data(Pl::TreeFilterModel::MatchedRole).toBool())
             part += QLatin1Char('*');
+        if (proxy->hasChildren(index) != (proxy->rowCount(index) > 0))
+            part += QLatin1Char('?');
         if (proxy->rowCount(index) > 0)
             part += QLatin1Char('(') + describeProxy(watched, world, index, checks) + QLatin1Char(')');
         parts.append(part);
