@@ -16,7 +16,8 @@
 // from a slot of the model's notification, with a slot following the
 // stack's index. What TreeUndoStack costs beyond it is its own.
 //
-//   plmodels_undo_benchmark [--edits N] [--repeat N] [--only TEXT] [--memory] [--bare] [--floor]
+//   plmodels_undo_benchmark [--edits N] [--repeat N] [--only TEXT] [--consumer TEXT] [--memory]
+//                           [--bare] [--floor]
 
 #include "heapcounter.h"
 
@@ -57,6 +58,7 @@ struct Settings
     int repetitions = 9;
     bool bare = false;
     bool floor = false;
+    QString consumer;
 };
 
 class EmptyCommand final : public QUndoCommand
@@ -339,6 +341,8 @@ void timeAll(QTextStream &out, const Settings &settings, const QString &only)
         for (const Consumer consumer : {Consumer::None, Consumer::SortingProxy, Consumer::TreeView}) {
             if (consumer != Consumer::None && settings.bare)
                 continue;
+            if (!settings.consumer.isEmpty() && !QString::fromLatin1(nameOf(consumer)).contains(settings.consumer))
+                continue;
             QList<Recorder> kinds{Recorder::None, Recorder::Stack};
             if (settings.floor)
                 kinds.insert(1, Recorder::Floor);
@@ -430,13 +434,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption bare(QStringLiteral("bare"), QStringLiteral("Times the model alone, without a proxy or a view."));
     const QCommandLineOption floor(QStringLiteral("floor"),
                                    QStringLiteral("Times QUndoStack's part of recording too."));
-    parser.addOptions({edits, repeat, only, memory, bare, floor});
+    const QCommandLineOption consumer(QStringLiteral("consumer"),
+                                      QStringLiteral("Times the consumers whose name holds text."),
+                                      QStringLiteral("text"));
+    parser.addOptions({edits, repeat, only, memory, bare, floor, consumer});
     parser.process(application);
     Settings settings;
     settings.edits = std::max(1, parser.value(edits).toInt());
     settings.repetitions = std::max(1, parser.value(repeat).toInt());
     settings.bare = parser.isSet(bare);
     settings.floor = parser.isSet(floor);
+    settings.consumer = parser.value(consumer);
 
     QTextStream out(stdout);
     if (!parser.isSet(memory))

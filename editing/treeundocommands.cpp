@@ -234,8 +234,8 @@ TreeDataCommand::TreeDataCommand(TreeUndoStackPrivate *stack, TreeNode *node, in
                                  QVariant before, const QVariant &after, bool byProperty,
                                  bool merges)
     : TreeEditCommand(stack, stack->texts[TreeUndoStack::DataChange]),
-      m_node(node), m_role(role), m_before(std::move(before)), m_after(after),
-      m_mergeId(merges ? mergeIdOf(node, role) : -1), m_byProperty(byProperty)
+      m_role(role), m_mergeId(merges ? mergeIdOf(node, role) : -1), m_byProperty(byProperty),
+      m_node(node), m_before(std::move(before)), m_after(after)
 {
     hold(node);
 }

@@ -155,13 +155,14 @@ public:
     bool mergeWith(const QUndoCommand *other) override;
 
 private:
-    QPointer<TreeNode> m_node;
+    // The small fields first, where they fill the base's tail.
     int m_role;
-    QVariant m_before;
-    QVariant m_after;
     // -1 when the command does not merge.
     int m_mergeId;
     bool m_byProperty;
+    QPointer<TreeNode> m_node;
+    QVariant m_before;
+    QVariant m_after;
 };
 
 /*
