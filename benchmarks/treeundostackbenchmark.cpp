@@ -8,7 +8,16 @@
 // ratio of the medians. A second table gives the heap that the stack holds
 // per recorded edit, the nodes it keeps alive for removals included.
 //
-//   plmodels_undo_benchmark [--edits N] [--repeat N] [--only TEXT] [--memory] [--bare]
+// The consumers: none (the model alone), a sorting proxy, and a QTreeView
+// shown offscreen with every row expanded, as an outline's window has it.
+//
+// With --floor, a third kind of run records each edit as the least that a
+// recorder built on QUndoStack can: a command that does nothing, pushed
+// from a slot of the model's notification, with a slot following the
+// stack's index. What TreeUndoStack costs beyond it is its own.
+//
+//   plmodels_undo_benchmark [--edits N] [--repeat N] [--only TEXT] [--consumer TEXT] [--memory]
+//                           [--bare] [--floor]
 
 #include "heapcounter.h"
 
@@ -22,6 +31,9 @@
 #include <QtCore/qrandom.h>
 #include <QtCore/qsortfilterproxymodel.h>
 #include <QtCore/qtextstream.h>
+#include <QtGui/qundostack.h>
+#include <QtWidgets/qapplication.h>
+#include <QtWidgets/qtreeview.h>
 
 #include <algorithm>
 #include <functional>
@@ -37,19 +49,70 @@ constexpr int parents = 100;
 constexpr int childrenEach = 100;
 constexpr int doneRole = Qt::UserRole + 1;
 
+enum class Consumer { None, SortingProxy, TreeView };
+enum class Recorder { None, Floor, Stack };
+
 struct Settings
 {
     int edits = 10000;
     int repetitions = 9;
-    bool proxied = true;
+    bool bare = false;
+    bool floor = false;
+    QString consumer;
 };
+
+class EmptyCommand final : public QUndoCommand
+{
+public:
+    using QUndoCommand::QUndoCommand;
+    void undo() override {}
+    void redo() override {}
+};
+
+/*
+    QUndoStack's part of recording: one command per step with a text shared
+    by the steps of its kind, pushed when the model announces a change
+    done, and the two notifications of each row change delivered.
+*/
+struct FloorRecorder
+{
+    explicit FloorRecorder(TreeModel *model)
+    {
+        const auto push = [this](const QString &text) { stack.push(new EmptyCommand(text)); };
+        QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted, &stack, [] {});
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &stack, [this, push] { push(texts[0]); });
+        QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, &stack, [] {});
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, &stack, [this, push] { push(texts[1]); });
+        QObject::connect(model, &QAbstractItemModel::rowsAboutToBeMoved, &stack, [] {});
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, &stack, [this, push] { push(texts[2]); });
+        QObject::connect(model, &QAbstractItemModel::dataChanged, &stack, [this, push] { push(texts[3]); });
+        QObject::connect(&stack, &QUndoStack::indexChanged, &stack, [] {});
+    }
+
+    QUndoStack stack;
+    const QString texts[4] = {QStringLiteral("Insert"), QStringLiteral("Remove"), QStringLiteral("Move"),
+                              QStringLiteral("Edit")};
+};
+
+const char *nameOf(Consumer consumer)
+{
+    switch (consumer) {
+    case Consumer::None:
+        return "none";
+    case Consumer::SortingProxy:
+        return "sorting proxy";
+    case Consumer::TreeView:
+        return "QTreeView";
+    }
+    return "";
+}
 
 // A model of 100 × 100 rows with a custom role, as an outline has them;
 // a sorting proxy in front of it when asked, as a view with a search field
-// would have.
+// would have, or a tree view with every row expanded.
 struct Tree
 {
-    Tree(bool recorded, bool proxied)
+    Tree(Recorder recorder, Consumer consumer)
     {
         model.setRoles({QByteArrayLiteral("done")});
         model.rootNode()->insertNodes(0, parents);
@@ -58,21 +121,33 @@ struct Tree
             for (TreeNode *child : parent->insertNodes(0, childrenEach))
                 child->setDisplayData(QStringLiteral("task"));
         }
-        if (proxied) {
+        if (consumer == Consumer::SortingProxy) {
             proxy = std::make_unique<QSortFilterProxyModel>();
             proxy->setRecursiveFilteringEnabled(true);
             proxy->setSourceModel(&model);
             proxy->sort(0);
+        } else if (consumer == Consumer::TreeView) {
+            view = std::make_unique<QTreeView>();
+            view->setUniformRowHeights(true);
+            view->setModel(&model);
+            view->resize(400, 600);
+            view->expandAll();
+            view->show();
+            QCoreApplication::processEvents();
         }
-        if (recorded) {
+        if (recorder == Recorder::Stack) {
             stack = std::make_unique<TreeUndoStack>();
             stack->setModel(&model);
+        } else if (recorder == Recorder::Floor) {
+            floor = std::make_unique<FloorRecorder>(&model);
         }
     }
     ~Tree()
     {
         // The stack lets go of the model first, as a window's would.
         stack.reset();
+        floor.reset();
+        view.reset();
         proxy.reset();
     }
     TreeNode *parent(QRandomGenerator &random) const
@@ -88,7 +163,9 @@ struct Tree
 
     TreeModel model;
     std::unique_ptr<QSortFilterProxyModel> proxy;
+    std::unique_ptr<QTreeView> view;
     std::unique_ptr<TreeUndoStack> stack;
+    std::unique_ptr<FloorRecorder> floor;
 };
 
 using Edits = std::function<void(Tree &, QRandomGenerator &, int count)>;
@@ -161,6 +238,11 @@ QList<Pattern> patterns()
              for (int i = 0; i < count; ++i)
                  rename(tree, random, i);
          }},
+        {QStringLiteral("ticks of a custom role"),
+         [](Tree &tree, QRandomGenerator &random, int count) {
+             for (int i = 0; i < count; ++i)
+                 tick(tree, random);
+         }},
         {QStringLiteral("typing into one row (merged)"),
          [](Tree &tree, QRandomGenerator &random, int count) {
              TreeNode *node = tree.row(random);
@@ -214,13 +296,21 @@ Q_NEVER_INLINE void editsWithStack(const Pattern &pattern, Tree &tree, QRandomGe
     pattern.edits(tree, random, count);
 }
 
-double runMs(const Settings &settings, const Pattern &pattern, bool recorded, bool proxied)
+Q_NEVER_INLINE void editsWithFloor(const Pattern &pattern, Tree &tree, QRandomGenerator &random, int count)
 {
-    Tree tree(recorded, proxied);
+    pattern.edits(tree, random, count);
+}
+
+double runMs(const Settings &settings, const Pattern &pattern, Recorder recorder, Consumer consumer)
+{
+    Tree tree(recorder, consumer);
     QRandomGenerator random(42);
     QElapsedTimer timer;
     timer.start();
-    (recorded ? editsWithStack : editsWithoutStack)(pattern, tree, random, settings.edits);
+    const auto edits = recorder == Recorder::Stack  ? editsWithStack
+                     : recorder == Recorder::Floor ? editsWithFloor
+                                                   : editsWithoutStack;
+    edits(pattern, tree, random, settings.edits);
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;
     // Removed nodes go before the next run starts.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -239,25 +329,37 @@ void timeAll(QTextStream &out, const Settings &settings, const QString &only)
     out << "TreeUndoStack: " << settings.edits << " edits of a tree of " << parents * childrenEach
         << " rows, with a stack attached and without (median of " << settings.repetitions
         << " interleaved runs, fastest–slowest in parentheses)\n\n";
-    out << "| edits | consumer | without stack (ms) | with stack (ms) | ratio |\n|---|---|--:|--:|--:|\n";
+    if (settings.floor) {
+        out << "| edits | consumer | without stack (ms) | QUndoStack's floor (ms) | with stack (ms) | ratio |\n"
+               "|---|---|--:|--:|--:|--:|\n";
+    } else {
+        out << "| edits | consumer | without stack (ms) | with stack (ms) | ratio |\n|---|---|--:|--:|--:|\n";
+    }
     for (const Pattern &pattern : patterns()) {
         if (!only.isEmpty() && !pattern.name.contains(only))
             continue;
-        for (const bool proxied : {false, true}) {
-            if (proxied && !settings.proxied)
+        for (const Consumer consumer : {Consumer::None, Consumer::SortingProxy, Consumer::TreeView}) {
+            if (consumer != Consumer::None && settings.bare)
                 continue;
-            QList<double> without;
-            QList<double> with;
+            if (!settings.consumer.isEmpty() && !QString::fromLatin1(nameOf(consumer)).contains(settings.consumer))
+                continue;
+            QList<Recorder> kinds{Recorder::None, Recorder::Stack};
+            if (settings.floor)
+                kinds.insert(1, Recorder::Floor);
+            QList<double> times[3];
             for (int run = 0; run < settings.repetitions; ++run) {
-                // Which kind goes first alternates too.
-                const bool recordedFirst = run % 2;
-                (recordedFirst ? with : without).append(runMs(settings, pattern, recordedFirst, proxied));
-                (recordedFirst ? without : with).append(runMs(settings, pattern, !recordedFirst, proxied));
+                // Which kind goes first turns too.
+                for (qsizetype i = 0; i < kinds.size(); ++i) {
+                    const Recorder kind = kinds.at((i + run) % kinds.size());
+                    times[int(kind)].append(runMs(settings, pattern, kind, consumer));
+                }
             }
-            const Figure plain = figureOf(without);
-            const Figure recorded = figureOf(with);
-            out << "| " << pattern.name << " | " << (proxied ? "sorting proxy" : "none") << " | "
-                << formatted(plain) << " | " << formatted(recorded) << " | "
+            const Figure plain = figureOf(times[int(Recorder::None)]);
+            const Figure recorded = figureOf(times[int(Recorder::Stack)]);
+            out << "| " << pattern.name << " | " << nameOf(consumer) << " | " << formatted(plain) << " | ";
+            if (settings.floor)
+                out << formatted(figureOf(times[int(Recorder::Floor)])) << " | ";
+            out << formatted(recorded) << " | "
                 << QString::number(recorded.median / plain.median, 'f', 2) << " |\n";
             out.flush();
         }
@@ -288,7 +390,7 @@ void measureMemory(QTextStream &out, const Settings &settings, const QString &on
             HeapCounter::setEnabled(true);
             const std::int64_t before = HeapCounter::snapshot().liveBytes;
             {
-                Tree tree(recorded, false);
+                Tree tree(recorded ? Recorder::Stack : Recorder::None, Consumer::None);
                 const std::int64_t built = HeapCounter::snapshot().liveBytes;
                 QRandomGenerator random(42);
                 pattern.edits(tree, random, settings.edits);
@@ -314,7 +416,10 @@ void measureMemory(QTextStream &out, const Settings &settings, const QString &on
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    // The tree view is shown offscreen unless a platform is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Times edits of a tree with a TreeUndoStack attached and without, and counts its heap."));
@@ -326,13 +431,20 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Runs the edits whose name holds text."),
                                   QStringLiteral("text"));
     const QCommandLineOption memory(QStringLiteral("memory"), QStringLiteral("Counts the heap only."));
-    const QCommandLineOption bare(QStringLiteral("bare"), QStringLiteral("Times the model alone, without a proxy."));
-    parser.addOptions({edits, repeat, only, memory, bare});
+    const QCommandLineOption bare(QStringLiteral("bare"), QStringLiteral("Times the model alone, without a proxy or a view."));
+    const QCommandLineOption floor(QStringLiteral("floor"),
+                                   QStringLiteral("Times QUndoStack's part of recording too."));
+    const QCommandLineOption consumer(QStringLiteral("consumer"),
+                                      QStringLiteral("Times the consumers whose name holds text."),
+                                      QStringLiteral("text"));
+    parser.addOptions({edits, repeat, only, memory, bare, floor, consumer});
     parser.process(application);
     Settings settings;
     settings.edits = std::max(1, parser.value(edits).toInt());
     settings.repetitions = std::max(1, parser.value(repeat).toInt());
-    settings.proxied = !parser.isSet(bare);
+    settings.bare = parser.isSet(bare);
+    settings.floor = parser.isSet(floor);
+    settings.consumer = parser.value(consumer);
 
     QTextStream out(stdout);
     if (!parser.isSet(memory))

@@ -15,7 +15,7 @@
 namespace Pl {
 
 TreeJsonAsyncReaderPrivate::TreeJsonAsyncReaderPrivate(TreeJsonAsyncReader *q)
-    : q_ptr(q), worker(q)
+    : TreeJsonAsyncJob(q), worker(q)
 {
     sliceTimer.setInterval(0);
     QObject::connect(&sliceTimer, &QTimer::timeout, q, [this] { buildSlice(); });
@@ -35,11 +35,7 @@ bool TreeJsonAsyncReaderPrivate::start(TreeNode *parent, qsizetype newRow, Load 
     build = TreeJsonReaderPrivate::Build();
     plan = TreeJsonPlan();
     builtCount = 0;
-    const bool hadError = !errorString.isEmpty();
-    errorString.clear();
-    const bool wasDone = progress != 0;
-    progress = 0;
-    running = true;
+    const Start started = beginRun();
     const TreeJsonReaderPrivate *settings = reader.d_func();
     const int depth = settings->maximumDepth;
     const qsizetype count = settings->maximumNodeCount;
@@ -62,12 +58,7 @@ bool TreeJsonAsyncReaderPrivate::start(TreeNode *parent, qsizetype newRow, Load 
                 fail(error);
         });
     });
-    // A slot may cancel the read that these signals announce.
-    if (hadError)
-        Q_EMIT q_ptr->errorStringChanged();
-    if (wasDone)
-        Q_EMIT q_ptr->progressChanged(progress);
-    Q_EMIT q_ptr->runningChanged(true);
+    announceStart(started);
     return true;
 }
 
@@ -154,11 +145,7 @@ void TreeJsonAsyncReaderPrivate::commit()
     releasePlan();
     nodes = list;
     worker.abandon(true);
-    // Done before anything is told, so that no slot can cancel it.
-    running = false;
-    setProgress(1);
-    Q_EMIT q_ptr->runningChanged(false);
-    Q_EMIT q_ptr->finished();
+    finishRun();
 }
 
 void TreeJsonAsyncReaderPrivate::fail(const QString &message)
@@ -168,11 +155,7 @@ void TreeJsonAsyncReaderPrivate::fail(const QString &message)
     sliceTimer.stop();
     discardMade();
     releasePlan();
-    errorString = message;
-    running = false;
-    Q_EMIT q_ptr->errorStringChanged();
-    Q_EMIT q_ptr->runningChanged(false);
-    Q_EMIT q_ptr->failed(errorString);
+    failRun(message);
 }
 
 // A large plan is freed on a pool thread, and what it leaves resident
@@ -191,14 +174,6 @@ void TreeJsonAsyncReaderPrivate::discardMade()
     const QList<QPointer<TreeNode>> list = std::exchange(made, {});
     for (const QPointer<TreeNode> &node : list)
         delete node.data();
-}
-
-void TreeJsonAsyncReaderPrivate::setProgress(qreal value)
-{
-    if (progress == value)
-        return;
-    progress = value;
-    Q_EMIT q_ptr->progressChanged(progress);
 }
 
 /*!
@@ -457,7 +432,7 @@ bool TreeJsonAsyncReader::isRunning() const
 */
 bool TreeJsonAsyncReader::hasError() const
 {
-    return !d_record->errorString.isEmpty();
+    return d_record->hasError();
 }
 
 /*!

@@ -13,6 +13,7 @@
 // version without notice, or even be removed.
 //
 
+#include "treejsonasyncjob_p.h"
 #include "treejsonasyncreader.h"
 #include "treejsonreader.h"
 #include "treejsonreader_p.h"
@@ -26,7 +27,7 @@
 
 namespace Pl {
 
-class TreeJsonAsyncReaderPrivate
+class TreeJsonAsyncReaderPrivate : public TreeJsonAsyncJob<TreeJsonAsyncReader>
 {
 public:
     explicit TreeJsonAsyncReaderPrivate(TreeJsonAsyncReader *q);
@@ -46,14 +47,10 @@ public:
     void fail(const QString &message);
     void discardMade();
     void releasePlan();
-    void setProgress(qreal value);
 
     // The part of the progress that loading and checking stand for.
     static constexpr qreal checkedProgress = 0.2;
-    // Slices end after this much time, so that a frame fits between them.
-    static constexpr qint64 sliceNanoseconds = 6 * 1000 * 1000;
 
-    TreeJsonAsyncReader *q_ptr;
     TreeJsonReader reader;
     TreeJsonWorker worker;
     QTimer sliceTimer;
@@ -69,10 +66,7 @@ public:
     qsizetype builtCount = 0;
 
     QList<TreeNode *> nodes;
-    qreal progress = 0;
-    bool running = false;
     bool committing = false;
-    QString errorString;
 };
 
 } // namespace Pl

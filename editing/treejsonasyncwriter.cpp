@@ -23,7 +23,7 @@
 namespace Pl {
 
 TreeJsonAsyncWriterPrivate::TreeJsonAsyncWriterPrivate(TreeJsonAsyncWriter *q)
-    : q_ptr(q), worker(q)
+    : TreeJsonAsyncJob(q), worker(q)
 {
     sliceTimer.setInterval(0);
     QObject::connect(&sliceTimer, &QTimer::timeout, q, [this] { walkSlice(); });
@@ -46,22 +46,13 @@ bool TreeJsonAsyncWriterPrivate::start(TreeNode *sourceNode, const QList<TreeNod
     fileName = file;
     changed = false;
     levels.clear();
-    const bool hadError = !errorString.isEmpty();
-    errorString.clear();
-    const bool wasDone = progress != 0;
-    progress = 0;
-    running = true;
+    const Start started = beginRun();
     writer.d_func()->begin(nodes);
     levels.push_back(Level{nullptr, TreeJsonPlace{nullptr, 0}, 0, tops.size(), {}, {}});
     watch(sourceNode ? sourceNode->model() : nullptr);
     // Even a refusal is told from the event loop, as every result is.
     sliceTimer.start();
-    // A slot may cancel the save that these signals announce.
-    if (hadError)
-        Q_EMIT q_ptr->errorStringChanged();
-    if (wasDone)
-        Q_EMIT q_ptr->progressChanged(progress);
-    Q_EMIT q_ptr->runningChanged(true);
+    announceStart(started);
     return true;
 }
 
@@ -221,12 +212,7 @@ void TreeJsonAsyncWriterPrivate::finish()
 {
     Q_ASSERT(running);
     worker.abandon(true);
-    // Done before anything is told, so that no slot can cancel it.
-    running = false;
-    setProgress(1);
-    TreeUndoRegistry::markSaved(std::exchange(saveMarks, {}));
-    Q_EMIT q_ptr->runningChanged(false);
-    Q_EMIT q_ptr->finished();
+    finishRun([this] { TreeUndoRegistry::markSaved(std::exchange(saveMarks, {})); });
 }
 
 // Ends the save with the reason, told as the synchronous writer tells it.
@@ -245,19 +231,7 @@ void TreeJsonAsyncWriterPrivate::end(const QString &message)
     watch(nullptr);
     levels.clear();
     saveMarks.clear();
-    errorString = message;
-    running = false;
-    Q_EMIT q_ptr->errorStringChanged();
-    Q_EMIT q_ptr->runningChanged(false);
-    Q_EMIT q_ptr->failed(errorString);
-}
-
-void TreeJsonAsyncWriterPrivate::setProgress(qreal value)
-{
-    if (progress == value)
-        return;
-    progress = value;
-    Q_EMIT q_ptr->progressChanged(progress);
+    failRun(message);
 }
 
 bool TreeJsonAsyncWriterPrivate::refuse(const QString &message)
@@ -451,7 +425,7 @@ bool TreeJsonAsyncWriter::isRunning() const
 */
 bool TreeJsonAsyncWriter::hasError() const
 {
-    return !d_record->errorString.isEmpty();
+    return d_record->hasError();
 }
 
 /*!

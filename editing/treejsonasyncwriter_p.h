@@ -13,6 +13,7 @@
 // version without notice, or even be removed.
 //
 
+#include "treejsonasyncjob_p.h"
 #include "treejsonasyncwriter.h"
 #include "treeundoregistry_p.h"
 #include "treejsonvalues_p.h"
@@ -28,7 +29,7 @@
 
 namespace Pl {
 
-class TreeJsonAsyncWriterPrivate
+class TreeJsonAsyncWriterPrivate : public TreeJsonAsyncJob<TreeJsonAsyncWriter>
 {
 public:
     explicit TreeJsonAsyncWriterPrivate(TreeJsonAsyncWriter *q);
@@ -49,7 +50,6 @@ public:
     void finish();
     void fail(const QString &reason);
     void end(const QString &message);
-    void setProgress(qreal value);
 
     // The undo stacks to mark clean when a save of a whole model succeeds.
     QList<TreeUndoRegistry::SaveMark> saveMarks;
@@ -69,9 +69,7 @@ public:
     // stand for; writing the file takes the rest.
     static constexpr qreal walkedProgress = 0.6;
     static constexpr qreal textProgress = 0.7;
-    static constexpr qint64 sliceNanoseconds = 6 * 1000 * 1000;
 
-    TreeJsonAsyncWriter *q_ptr;
     TreeJsonWriter writer;
     TreeJsonWorker worker;
     QTimer sliceTimer;
@@ -89,10 +87,6 @@ public:
     QString fileName;
     // The top-level level, whose node is null: the nodes written.
     std::deque<Level> levels;
-
-    qreal progress = 0;
-    bool running = false;
-    QString errorString;
 };
 
 } // namespace Pl

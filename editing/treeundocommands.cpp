@@ -24,12 +24,16 @@ TreeEditCommand::~TreeEditCommand()
         m_stack->release(node);
 }
 
-void TreeEditCommand::hold(const QList<QPointer<TreeNode>> &nodes)
+void TreeEditCommand::hold(const GuardedNodes &nodes)
 {
-    for (const QPointer<TreeNode> &node : nodes) {
-        if (node && m_stack->hold(node))
-            m_held.append(node);
-    }
+    for (const QPointer<TreeNode> &node : nodes)
+        hold(node.data());
+}
+
+void TreeEditCommand::hold(TreeNode *node)
+{
+    if (node && m_stack->hold(node))
+        m_held.append(node);
 }
 
 void TreeEditCommand::undo()
@@ -69,7 +73,7 @@ TreeNode *TreeEditCommand::liveParent(const QPointer<TreeNode> &parent) const
 }
 
 bool TreeEditCommand::standAt(const TreeNode *parent, qsizetype row,
-                              const QList<QPointer<TreeNode>> &nodes)
+                              const GuardedNodes &nodes)
 {
     if (row < 0 || row + nodes.size() > parent->childCount())
         return false;
@@ -80,7 +84,7 @@ bool TreeEditCommand::standAt(const TreeNode *parent, qsizetype row,
     return true;
 }
 
-static QList<TreeNode *> plain(const QList<QPointer<TreeNode>> &nodes)
+static QList<TreeNode *> plain(const GuardedNodes &nodes)
 {
     QList<TreeNode *> list;
     list.reserve(nodes.size());
@@ -89,7 +93,7 @@ static QList<TreeNode *> plain(const QList<QPointer<TreeNode>> &nodes)
     return list;
 }
 
-static bool allDetached(const QList<QPointer<TreeNode>> &nodes)
+static bool allDetached(const GuardedNodes &nodes)
 {
     return std::all_of(nodes.cbegin(), nodes.cend(), [](const QPointer<TreeNode> &node) {
         return node && !node->parentNode();
@@ -97,12 +101,13 @@ static bool allDetached(const QList<QPointer<TreeNode>> &nodes)
 }
 
 TreeInsertCommand::TreeInsertCommand(TreeUndoStackPrivate *stack, TreeNode *parent,
-                                     qsizetype row, const QList<QPointer<TreeNode>> &nodes,
+                                     qsizetype row, GuardedNodes nodes,
                                      TreeNode *origin, qsizetype originRow)
     : TreeEditCommand(stack, stack->texts[TreeUndoStack::Insertion]),
-      m_parent(parent), m_row(row), m_nodes(nodes), m_origin(origin), m_originRow(originRow)
+      m_parent(parent), m_row(row), m_nodes(std::move(nodes)), m_origin(origin),
+      m_originRow(originRow)
 {
-    hold(nodes);
+    hold(m_nodes);
 }
 
 // The tree the nodes came from, while it stands outside the model.
@@ -136,11 +141,11 @@ bool TreeInsertCommand::apply(bool forward)
 }
 
 TreeRemoveCommand::TreeRemoveCommand(TreeUndoStackPrivate *stack, TreeNode *parent,
-                                     qsizetype row, const QList<QPointer<TreeNode>> &nodes)
+                                     qsizetype row, GuardedNodes nodes)
     : TreeEditCommand(stack, stack->texts[TreeUndoStack::Removal]),
-      m_parent(parent), m_row(row), m_nodes(nodes)
+      m_parent(parent), m_row(row), m_nodes(std::move(nodes))
 {
-    hold(nodes);
+    hold(m_nodes);
 }
 
 /*
@@ -168,8 +173,8 @@ bool TreeRemoveCommand::apply(bool forward)
         return TreeNodePrivate::get(parent)->insert(plain(m_nodes), m_row);
     if (std::any_of(m_nodes.cbegin(), m_nodes.cend(), [](const auto &node) { return !node; }))
         return warnRefused("a removed node was destroyed");
-    TreeNode *holder = m_nodes.constFirst()->parentNode();
-    const qsizetype from = holder ? holder->indexOf(m_nodes.constFirst()) : -1;
+    TreeNode *holder = m_nodes.first()->parentNode();
+    const qsizetype from = holder ? holder->indexOf(m_nodes.first()) : -1;
     if (!holder || holder->model() == m_stack->model || !standAt(holder, from, m_nodes))
         return warnRefused("the removed nodes stand elsewhere, apart");
     if (!TreeNodePrivate::get(holder)->move(from, m_nodes.size(), parent, m_row))
@@ -181,14 +186,14 @@ bool TreeRemoveCommand::apply(bool forward)
 
 TreeMoveCommand::TreeMoveCommand(TreeUndoStackPrivate *stack, TreeNode *source, qsizetype from,
                                  TreeNode *destination, qsizetype announcedRow,
-                                 const QList<QPointer<TreeNode>> &nodes)
+                                 GuardedNodes nodes)
     : TreeEditCommand(stack, stack->texts[TreeUndoStack::Move]),
       m_source(source), m_destination(destination), m_from(from), m_announcedRow(announcedRow),
       m_landedRow(source == destination && announcedRow > from ? announcedRow - nodes.size()
                                                                 : announcedRow),
-      m_nodes(nodes)
+      m_nodes(std::move(nodes))
 {
-    hold(nodes);
+    hold(m_nodes);
 }
 
 // The announced row counts the rows before the move: a block moved down
@@ -214,14 +219,25 @@ bool TreeMoveCommand::apply(bool forward)
     return TreeNodePrivate::get(destination)->move(m_landedRow, count, source, back);
 }
 
+/*
+    QUndoStack asks mergeWith() only of commands of equal ids: an id drawn
+    from the node and the role spares that call for edits of other cells,
+    which most consecutive edits are. Ids of two cells may still be equal;
+    mergeWith() tells them apart.
+*/
+static int mergeIdOf(const TreeNode *node, int role)
+{
+    return int(qHashMulti(0, quintptr(node), role) & 0x7fffffff);
+}
+
 TreeDataCommand::TreeDataCommand(TreeUndoStackPrivate *stack, TreeNode *node, int role,
-                                 const QVariant &before, const QVariant &after, bool byProperty,
+                                 QVariant before, const QVariant &after, bool byProperty,
                                  bool merges)
     : TreeEditCommand(stack, stack->texts[TreeUndoStack::DataChange]),
-      m_node(node), m_role(role), m_before(before), m_after(after),
-      m_byProperty(byProperty), m_merges(merges)
+      m_role(role), m_mergeId(merges ? mergeIdOf(node, role) : -1), m_byProperty(byProperty),
+      m_node(node), m_before(std::move(before)), m_after(after)
 {
-    hold({m_node});
+    hold(node);
 }
 
 bool TreeDataCommand::apply(bool forward)
@@ -244,8 +260,7 @@ bool TreeDataCommand::apply(bool forward)
 
 int TreeDataCommand::id() const
 {
-    // Any number will do: QUndoStack merges only commands of equal ids.
-    return m_merges ? 0x504c : -1;
+    return m_mergeId;
 }
 
 // Typing into one role of one node makes one step; typing the old value

@@ -15,6 +15,7 @@
 
 #include <QtCore/qlist.h>
 #include <QtCore/qpointer.h>
+#include <QtCore/qvarlengtharray.h>
 #include <QtCore/qvariant.h>
 #include <QtGui/qundostack.h>
 
@@ -27,6 +28,9 @@ namespace Pl {
 
 class TreeNode;
 class TreeUndoStackPrivate;
+
+// The nodes of one edit, most often one: held without a heap block.
+using GuardedNodes = QVarLengthArray<QPointer<TreeNode>, 1>;
 
 /*
     One recorded edit of a tree. apply() carries it out forwards (redo) or
@@ -52,14 +56,15 @@ public:
 
 protected:
     // Holds nodes alive for this command (see TreeUndoStackPrivate::hold()).
-    void hold(const QList<QPointer<TreeNode>> &nodes);
+    void hold(const GuardedNodes &nodes);
+    void hold(TreeNode *node);
     bool warnRefused(const char *why) const;
     TreeNode *liveParent(const QPointer<TreeNode> &parent) const;
 
 public:
     // Whether nodes, all alive, stand at rows from row on in parent.
     static bool standAt(const TreeNode *parent, qsizetype row,
-                        const QList<QPointer<TreeNode>> &nodes);
+                        const GuardedNodes &nodes);
 
 protected:
 
@@ -68,7 +73,8 @@ protected:
 private:
     void run(bool forward);
 
-    QList<TreeNode *> m_held;
+    // Most commands hold no node, and most of the others one.
+    QVarLengthArray<TreeNode *, 1> m_held;
     bool m_recorded = true;
 };
 
@@ -81,7 +87,7 @@ class TreeInsertCommand final : public TreeEditCommand
 {
 public:
     TreeInsertCommand(TreeUndoStackPrivate *stack, TreeNode *parent, qsizetype row,
-                      const QList<QPointer<TreeNode>> &nodes, TreeNode *origin,
+                      GuardedNodes nodes, TreeNode *origin,
                       qsizetype originRow);
     bool apply(bool forward) override;
 
@@ -90,7 +96,7 @@ private:
 
     QPointer<TreeNode> m_parent;
     qsizetype m_row;
-    QList<QPointer<TreeNode>> m_nodes;
+    GuardedNodes m_nodes;
     QPointer<TreeNode> m_origin;
     qsizetype m_originRow;
 };
@@ -104,13 +110,13 @@ class TreeRemoveCommand final : public TreeEditCommand
 {
 public:
     TreeRemoveCommand(TreeUndoStackPrivate *stack, TreeNode *parent, qsizetype row,
-                      const QList<QPointer<TreeNode>> &nodes);
+                      GuardedNodes nodes);
     bool apply(bool forward) override;
 
 private:
     QPointer<TreeNode> m_parent;
     qsizetype m_row;
-    QList<QPointer<TreeNode>> m_nodes;
+    GuardedNodes m_nodes;
     // Where the nodes stood, outside the model, when they were brought back.
     QPointer<TreeNode> m_elsewhere;
     qsizetype m_elsewhereRow = -1;
@@ -121,8 +127,7 @@ class TreeMoveCommand final : public TreeEditCommand
 {
 public:
     TreeMoveCommand(TreeUndoStackPrivate *stack, TreeNode *source, qsizetype from,
-                    TreeNode *destination, qsizetype announcedRow,
-                    const QList<QPointer<TreeNode>> &nodes);
+                    TreeNode *destination, qsizetype announcedRow, GuardedNodes nodes);
     bool apply(bool forward) override;
 
 private:
@@ -132,7 +137,7 @@ private:
     qsizetype m_announcedRow;
     // Where the block's first node ended.
     qsizetype m_landedRow;
-    QList<QPointer<TreeNode>> m_nodes;
+    GuardedNodes m_nodes;
 };
 
 /*
@@ -144,18 +149,20 @@ class TreeDataCommand final : public TreeEditCommand
 {
 public:
     TreeDataCommand(TreeUndoStackPrivate *stack, TreeNode *node, int role,
-                    const QVariant &before, const QVariant &after, bool byProperty, bool merges);
+                    QVariant before, const QVariant &after, bool byProperty, bool merges);
     bool apply(bool forward) override;
     int id() const override;
     bool mergeWith(const QUndoCommand *other) override;
 
 private:
-    QPointer<TreeNode> m_node;
+    // The small fields first, where they fill the base's tail.
     int m_role;
+    // -1 when the command does not merge.
+    int m_mergeId;
+    bool m_byProperty;
+    QPointer<TreeNode> m_node;
     QVariant m_before;
     QVariant m_after;
-    bool m_byProperty;
-    bool m_merges;
 };
 
 /*

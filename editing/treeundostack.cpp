@@ -12,6 +12,7 @@
 #include <treenode.h>
 #include <treenode_p.h>
 
+#include <QtCore/qscopeguard.h>
 #include <QtQml/qjsengine.h>
 
 namespace Pl {
@@ -488,18 +489,12 @@ void TreeUndoStackPrivate::refresh()
         Q_EMIT q->canUndoChanged(was.canUndo);
     if (follow(was.canRedo, undoStack->canRedo()))
         Q_EMIT q->canRedoChanged(was.canRedo);
-    // The texts are read and compared for those who follow them only.
-    static const QMetaMethod undoTextSignal = QMetaMethod::fromSignal(&TreeUndoStack::undoTextChanged);
-    static const QMetaMethod redoTextSignal = QMetaMethod::fromSignal(&TreeUndoStack::redoTextChanged);
-    // A text not followed since the last look is announced as changed.
-    if (!q->isSignalConnected(undoTextSignal))
-        was.undoText.reset();
-    else if (follow(was.undoText, std::optional<QString>(undoStack->undoText())))
-        Q_EMIT q->undoTextChanged(*was.undoText);
-    if (!q->isSignalConnected(redoTextSignal))
-        was.redoText.reset();
-    else if (follow(was.redoText, std::optional<QString>(undoStack->redoText())))
-        Q_EMIT q->redoTextChanged(*was.redoText);
+    // Steps of one kind share their text's data, so that comparing the
+    // texts costs less than asking whether anyone follows them.
+    if (follow(was.undoText, undoStack->undoText()))
+        Q_EMIT q->undoTextChanged(was.undoText);
+    if (follow(was.redoText, undoStack->redoText()))
+        Q_EMIT q->redoTextChanged(was.redoText);
 }
 
 void TreeUndoStackPrivate::record(TreeEditCommand *command)
@@ -589,12 +584,13 @@ bool TreeUndoStackPrivate::keep(TreeNode *node)
 // The step that holds node from now on disposes of it.
 void TreeUndoStackPrivate::takeIntoCare(TreeNode *node)
 {
-    Held &entry = held[node];
-    if (entry.node != node) {
-        entry = Held();
-        entry.node = node;
-    }
-    entry.inCare = true;
+    auto found = held.find(node);
+    if (found == held.end())
+        found = held.emplace(node, Held{node, 0, true, QJSValue()});
+    else if (found->node != node)
+        *found = Held{node, 0, true, QJSValue()};
+    else
+        found->inCare = true;
 }
 
 TreeNode *TreeUndoStackPrivate::rootNode() const
@@ -649,8 +645,7 @@ void TreeUndoStackPrivate::attach(TreeModel *newModel)
         QObject::connect(newModel, &TreeModel::rolesChanged, q_ptr, [d] { d->rolesChanged(); }),
         QObject::connect(newModel, &QObject::destroyed, q_ptr, [d] { d->modelDestroyed(); }),
     };
-    roles = followedRoles();
-    customRoles = customRolesOf(roles);
+    followRoles();
     snapshotSubtree(rootNode());
 }
 
@@ -675,9 +670,9 @@ void TreeUndoStackPrivate::modelDestroyed()
     Q_EMIT q_ptr->modelChanged();
 }
 
-static QList<QPointer<TreeNode>> childrenAt(const TreeNode *parent, qsizetype first, qsizetype last)
+static GuardedNodes childrenAt(const TreeNode *parent, qsizetype first, qsizetype last)
 {
-    QList<QPointer<TreeNode>> nodes;
+    GuardedNodes nodes;
     nodes.reserve(last - first + 1);
     for (qsizetype row = first; row <= last; ++row)
         nodes.append(parent->childNode(row));
@@ -697,7 +692,7 @@ void TreeUndoStackPrivate::rowsInserted(const QModelIndex &parent, int first, in
     const Pending pending = std::exchange(pendingInsertion, Pending());
     if (!node)
         return;
-    const QList<QPointer<TreeNode>> nodes = childrenAt(node, first, qMin(qsizetype(last), node->childCount() - 1));
+    GuardedNodes nodes = childrenAt(node, first, qMin(qsizetype(last), node->childCount() - 1));
     for (const QPointer<TreeNode> &inserted : nodes)
         snapshotSubtree(inserted);
     if (!isRecording())
@@ -710,7 +705,7 @@ void TreeUndoStackPrivate::rowsInserted(const QModelIndex &parent, int first, in
         return;
     }
     const Origin origin = std::exchange(movingIn, Origin());
-    record(new TreeInsertCommand(this, node, first, nodes,
+    record(new TreeInsertCommand(this, node, first, std::move(nodes),
                                  origin.active ? origin.parent.data() : nullptr, origin.row));
 }
 
@@ -734,8 +729,16 @@ void TreeUndoStackPrivate::rowsAboutToBeRemoved(const QModelIndex &parent, int f
 
 void TreeUndoStackPrivate::rowsRemoved(const QModelIndex &parent, int, int)
 {
-    const Pending pending = std::exchange(pendingRemoval, Pending());
-    const QList<TreeNode *> cared = std::exchange(careFor, {});
+    Pending pending = std::exchange(pendingRemoval, Pending());
+    // The list keeps its capacity for the next removal.
+    QList<TreeNode *> cared;
+    cared.swap(careFor);
+    const auto keepCapacity = qScopeGuard([this, &cared] {
+        if (careFor.isEmpty()) {
+            cared.clear();
+            careFor.swap(cared);
+        }
+    });
     // Nodes kept for a removal that cannot be recorded after all meet the
     // fate that the removal gave them.
     const auto disposeCared = [&cared] {
@@ -754,7 +757,7 @@ void TreeUndoStackPrivate::rowsRemoved(const QModelIndex &parent, int, int)
     // The kept nodes are taken into care before the step holds them.
     for (TreeNode *node : cared)
         takeIntoCare(node);
-    record(new TreeRemoveCommand(this, pending.parent, pending.row, pending.nodes));
+    record(new TreeRemoveCommand(this, pending.parent, pending.row, std::move(pending.nodes)));
 }
 
 void TreeUndoStackPrivate::rowsAboutToBeMoved(const QModelIndex &source, int first, int last,
@@ -772,19 +775,19 @@ void TreeUndoStackPrivate::rowsAboutToBeMoved(const QModelIndex &source, int fir
 void TreeUndoStackPrivate::rowsMoved(const QModelIndex &source, int, int,
                                      const QModelIndex &destination, int row)
 {
-    const Pending pending = std::exchange(pendingMove, Pending());
+    Pending pending = std::exchange(pendingMove, Pending());
     TreeNode *from = nodeOf(source);
     TreeNode *to = nodeOf(destination);
     if (!isRecording() || !from || !to || pending.parent != from)
         return;
-    const QList<QPointer<TreeNode>> &nodes = pending.nodes;
-    const qsizetype landed = from == to && row > pending.row ? row - nodes.size() : row;
-    if (!TreeEditCommand::standAt(to, landed, nodes)) {
+    const qsizetype count = pending.nodes.size();
+    const qsizetype landed = from == to && row > pending.row ? row - count : row;
+    if (!TreeEditCommand::standAt(to, landed, pending.nodes)) {
         qCWarning(lcPlModelsEditing, "TreeUndoStack: a move changed by the slots of its "
                                      "notification is not recorded");
         return;
     }
-    record(new TreeMoveCommand(this, from, pending.row, to, row, nodes));
+    record(new TreeMoveCommand(this, from, pending.row, to, row, std::move(pending.nodes)));
 }
 
 void TreeUndoStackPrivate::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
@@ -792,32 +795,37 @@ void TreeUndoStackPrivate::dataChanged(const QModelIndex &topLeft, const QModelI
 {
     if (!model || !topLeft.isValid())
         return;
-    const TreeNode *parentNode = nodeOf(topLeft.parent());
+    // The index names its node: the parent is looked up only for a range.
+    TreeNode *first = nodeOf(topLeft);
+    const TreeNode *parentNode = first ? first->parentNode() : nullptr;
     if (!parentNode)
         return;
     TreeMacroCommand *several = nullptr;
     TreeEditCommand *single = nullptr;
+    const QList<int> &rolesToRead = changedRoles.isEmpty() ? roles : changedRoles;
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-        TreeNode *node = parentNode->childNode(row);
-        const auto found = node ? values.find(node) : values.end();
-        if (found == values.end())
+        TreeNode *node = row == topLeft.row() ? first : parentNode->childNode(row);
+        RoleValues *known = knownValuesOf(node);
+        if (!known)
             continue;
-        RoleValues &known = *found;
-        const QList<int> &rolesToRead = changedRoles.isEmpty() ? roles : changedRoles;
         for (int role : rolesToRead) {
-            const QVariant now = TreeNodePrivate::get(node)->dataIn(model, role);
-            auto entry = std::find_if(known.begin(), known.end(),
+            QVariant now = TreeNodePrivate::get(node)->dataIn(model, role);
+            auto entry = std::find_if(known->begin(), known->end(),
                                       [role](const auto &value) { return value.first == role; });
-            const QVariant before = entry != known.end() ? entry->second : QVariant();
-            if (before == now && before.metaType() == now.metaType())
+            if (entry != known->end()) {
+                if (entry->second == now && entry->second.metaType() == now.metaType())
+                    continue;
+            } else if (!now.isValid()) {
                 continue;
-            if (entry != known.end())
-                entry->second = now;
+            }
+            QVariant before;
+            if (entry != known->end())
+                before = std::exchange(entry->second, now);
             else
-                known.append({role, now});
+                known->append({role, now});
             if (!isRecording())
                 continue;
-            auto *command = new TreeDataCommand(this, node, role, before, now,
+            auto *command = new TreeDataCommand(this, node, role, std::move(before), now,
                                                 isServedByProperty(node, role), mergesEdits);
             if (!single) {
                 single = command;
@@ -861,8 +869,7 @@ QList<int> TreeUndoStackPrivate::followedRoles() const
 // would name other roles now.
 void TreeUndoStackPrivate::rolesChanged()
 {
-    roles = followedRoles();
-    customRoles = customRolesOf(roles);
+    followRoles();
     values.clear();
     snapshotSubtree(rootNode());
     if (undoStack->count() > 0 && macros.empty()) {
@@ -872,7 +879,12 @@ void TreeUndoStackPrivate::rolesChanged()
     }
 }
 
-// The stored values, and the custom roles that a node's properties serve.
+/*
+    The stored values, and the custom roles that a node's properties serve.
+    A node with no value has no entry: most new nodes are such. A plain
+    node without dynamic properties serves no custom role by a property
+    (unless TreeNode declares one under a role's name) and is not asked.
+*/
 void TreeUndoStackPrivate::snapshotSubtree(TreeNode *top)
 {
     if (!top || !model)
@@ -884,28 +896,69 @@ void TreeUndoStackPrivate::snapshotSubtree(TreeNode *top)
             if (value.isValid())
                 known.append({role, value});
         });
-        for (int role : std::as_const(customRoles)) {
-            if (store.contains(role))
-                continue;
-            QVariant value = record->unstoredData(model, role);
-            if (value.isValid())
-                known.append({role, std::move(value)});
+        if (mayServeCustomRoles(record->q_ptr)) {
+            for (int role : std::as_const(customRoles)) {
+                if (store.contains(role))
+                    continue;
+                QVariant value = record->unstoredData(model, role);
+                if (value.isValid())
+                    known.append({role, std::move(value)});
+            }
         }
-        values.insert(record->q_ptr, std::move(known));
+        if (known.isEmpty())
+            values.remove(record->q_ptr);
+        else
+            values.insert(record->q_ptr, std::move(known));
     });
 }
 
 void TreeUndoStackPrivate::forgetSubtree(TreeNode *top)
 {
-    if (!top)
+    if (!top || values.isEmpty())
         return;
     TreeNodePrivate::get(top)->forEachInSubtree(
             [this](TreeNodePrivate *record) { values.remove(record->q_ptr); });
 }
 
-TreeUndoStackPrivate::RoleValues TreeUndoStackPrivate::valuesOf(const TreeNode *node) const
+/*
+    The values known of a node of the model, made for it when it had none.
+    A node that is coming in has its values read once it is in: until then
+    it has none to give back.
+*/
+TreeUndoStackPrivate::RoleValues *TreeUndoStackPrivate::knownValuesOf(const TreeNode *node)
 {
-    return values.value(node);
+    if (!node)
+        return nullptr;
+    const auto found = values.find(node);
+    if (found != values.end())
+        return &*found;
+    if (pendingInsertion.parent || node->model() != model)
+        return nullptr;
+    return &values[node];
+}
+
+/*
+    Only the plain node class is looked at once: other classes may have
+    meta-objects of their own per object (QML's), which cannot be told
+    apart by address, and their nodes are read.
+*/
+bool TreeUndoStackPrivate::mayServeCustomRoles(const TreeNode *node) const
+{
+    if (customRoles.isEmpty())
+        return false;
+    if (node->metaObject() != &TreeNode::staticMetaObject || plainNodeServesRoles)
+        return true;
+    return !node->dynamicPropertyNames().isEmpty();
+}
+
+void TreeUndoStackPrivate::followRoles()
+{
+    roles = followedRoles();
+    customRoles = customRolesOf(roles);
+    const QHash<int, QByteArray> names = model ? model->roleNames() : QHash<int, QByteArray>();
+    plainNodeServesRoles = std::any_of(customRoles.cbegin(), customRoles.cend(), [&](int role) {
+        return TreeNode::staticMetaObject.indexOfProperty(names.value(role).constData()) >= 0;
+    });
 }
 
 } // namespace Pl

@@ -14,6 +14,7 @@
 //
 
 #include "treeundostack.h"
+#include "treeundocommands_p.h"
 
 #include <treemodel.h>
 #include <treenode.h>
@@ -26,7 +27,6 @@
 #include <QtGui/qundostack.h>
 #include <QtQml/qjsvalue.h>
 
-#include <optional>
 #include <vector>
 
 namespace Pl {
@@ -88,8 +88,10 @@ public:
     using RoleValues = QList<std::pair<int, QVariant>>;
     void snapshotSubtree(TreeNode *node);
     void forgetSubtree(TreeNode *node);
-    RoleValues valuesOf(const TreeNode *node) const;
+    RoleValues *knownValuesOf(const TreeNode *node);
+    bool mayServeCustomRoles(const TreeNode *node) const;
     QList<int> followedRoles() const;
+    void followRoles();
     void rolesChanged();
     bool isServedByProperty(const TreeNode *node, int role) const;
 
@@ -114,7 +116,7 @@ public:
         QPointer<TreeNode> parent;
         qsizetype row = -1;
         qsizetype childCount = 0;
-        QList<QPointer<TreeNode>> nodes;
+        GuardedNodes nodes;
         bool unrecordable = false;
     };
     Pending pendingRemoval;
@@ -147,14 +149,16 @@ public:
     QList<int> roles;
     // The roles from Qt::UserRole on among them.
     QList<int> customRoles;
+    // Whether TreeNode declares a property under a custom role's name.
+    bool plainNodeServesRoles = false;
 
     // What the properties last announced, to tell what changed.
     struct State
     {
         bool canUndo = false;
         bool canRedo = false;
-        std::optional<QString> undoText;
-        std::optional<QString> redoText;
+        QString undoText;
+        QString redoText;
         int index = 0;
         int cleanIndex = 0;
         bool clean = true;
