@@ -11,6 +11,8 @@
 //
 //   plmodels_filter_benchmark [--parents N] [--children N] [--edits N] [--repeat N] [--only TEXT]
 
+#include "runfigure.h"
+
 #include <treefiltermodel.h>
 #include <treemodel.h>
 #include <treenode.h>
@@ -208,27 +210,6 @@ QList<Workload> workloads()
     };
 }
 
-struct Figure
-{
-    double median = 0;
-    double fastest = 0;
-    double slowest = 0;
-};
-
-Figure figureOf(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return {times.at(times.size() / 2), times.first(), times.last()};
-}
-
-QString format(const Figure &figure)
-{
-    return QStringLiteral("%1 (%2–%3)")
-            .arg(figure.median, 0, 'f', 2)
-            .arg(figure.fastest, 0, 'f', 2)
-            .arg(figure.slowest, 0, 'f', 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -274,11 +255,11 @@ int main(int argc, char *argv[])
                 (contender == Contender::Ours ? ours : theirs).append(workload.run(settings, tree, contender));
             }
         }
-        const Figure mine = figureOf(ours);
-        const Figure other = figureOf(theirs);
-        out << "| " << workload.name << " | " << format(mine) << " | "
+        const RunFigure mine = RunFigure::of(ours);
+        const RunFigure other = RunFigure::of(theirs);
+        out << "| " << workload.name << " | " << mine.toString() << " | "
             << (workload.against == Contender::None ? QStringLiteral("no proxy: ") : QStringLiteral("QSFPM: "))
-            << format(other) << " | " << QString::number(mine.median / other.median, 'f', 2) << " |\n";
+            << other.toString() << " | " << QString::number(mine.median / other.median, 'f', 2) << " |\n";
         out.flush();
     }
     return 0;

@@ -20,6 +20,7 @@
 //                           [--bare] [--floor]
 
 #include "heapcounter.h"
+#include "runfigure.h"
 
 #include <treemodel.h>
 #include <treenode.h>
@@ -270,19 +271,6 @@ QList<Pattern> patterns()
     };
 }
 
-struct Figure
-{
-    double median = 0;
-    double fastest = 0;
-    double slowest = 0;
-};
-
-Figure figureOf(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return {times.at(times.size() / 2), times.constFirst(), times.constLast()};
-}
-
 // The edits alone, by a function of their own for each kind of run, so that
 // callgrind can count them apart:
 //   valgrind --tool=callgrind --toggle-collect='*editsWith*' plmodels_undo_benchmark --repeat 1 --bare
@@ -317,13 +305,6 @@ double runMs(const Settings &settings, const Pattern &pattern, Recorder recorder
     return elapsed;
 }
 
-QString formatted(const Figure &figure)
-{
-    return QStringLiteral("%1 (%2–%3)")
-            .arg(QString::number(figure.median, 'f', 2), QString::number(figure.fastest, 'f', 2),
-                 QString::number(figure.slowest, 'f', 2));
-}
-
 void timeAll(QTextStream &out, const Settings &settings, const QString &only)
 {
     out << "TreeUndoStack: " << settings.edits << " edits of a tree of " << parents * childrenEach
@@ -354,12 +335,12 @@ void timeAll(QTextStream &out, const Settings &settings, const QString &only)
                     times[int(kind)].append(runMs(settings, pattern, kind, consumer));
                 }
             }
-            const Figure plain = figureOf(times[int(Recorder::None)]);
-            const Figure recorded = figureOf(times[int(Recorder::Stack)]);
-            out << "| " << pattern.name << " | " << nameOf(consumer) << " | " << formatted(plain) << " | ";
+            const RunFigure plain = RunFigure::of(times[int(Recorder::None)]);
+            const RunFigure recorded = RunFigure::of(times[int(Recorder::Stack)]);
+            out << "| " << pattern.name << " | " << nameOf(consumer) << " | " << plain.toString() << " | ";
             if (settings.floor)
-                out << formatted(figureOf(times[int(Recorder::Floor)])) << " | ";
-            out << formatted(recorded) << " | "
+                out << RunFigure::of(times[int(Recorder::Floor)]).toString() << " | ";
+            out << recorded.toString() << " | "
                 << QString::number(recorded.median / plain.median, 'f', 2) << " |\n";
             out.flush();
         }
