@@ -48,6 +48,25 @@ static QString describeFilter(const QAbstractItemModel &proxy, const QModelIndex
     return parts.join(QLatin1Char(' '));
 }
 
+// A tree of named nodes (the root node under the empty name) behind a
+// filter with a text, the filter under the model tester from before it has
+// a source.
+struct FilteredTree
+{
+    FilteredTree(const QString &tree, const QString &text)
+        : nodes(TreeBuilder::build(model.rootNode(), tree))
+    {
+        nodes.insert(QString(), model.rootNode());
+        proxy.setSourceModel(&model);
+        proxy.setFilterText(text);
+    }
+
+    TreeModel model;
+    QHash<QString, TreeNode *> nodes;
+    TreeFilterModel proxy;
+    QAbstractItemModelTester tester{&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest};
+};
+
 // What the proxy should show, worked out from the source alone: the rows
 // that contain text, their ancestors, with descendants the rows under them
 // too; per parent in source order, or sorted by display text (ignoring case
@@ -194,12 +213,8 @@ void tst_TreeFilterModel::filters()
 // rows shown and the one notification a view gets.
 void tst_TreeFilterModel::liveSequence()
 {
-    TreeModel model;
-    auto nodes = TreeBuilder::build(model.rootNode(), QStringLiteral("A(A1 A2) B(B1 B2)"));
-    TreeFilterModel proxy;
-    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    proxy.setSourceModel(&model);
-    proxy.setFilterText(QStringLiteral("needle"));
+    FilteredTree fixture(QStringLiteral("A(A1 A2) B(B1 B2)"), QStringLiteral("needle"));
+    auto &[model, nodes, proxy, tester] = fixture;
     QCOMPARE(describeFilter(proxy), QString());
     ModelSignalRecorder recorder(&proxy);
 
@@ -282,13 +297,8 @@ void tst_TreeFilterModel::movesBetweenVisibilities()
     QFETCH(QString, tree);
     QFETCH(QString, from);
     QFETCH(QString, to);
-    TreeModel model;
-    auto nodes = TreeBuilder::build(model.rootNode(), tree);
-    nodes.insert(QString(), model.rootNode());
-    TreeFilterModel proxy;
-    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    proxy.setSourceModel(&model);
-    proxy.setFilterText(QStringLiteral("x"));
+    FilteredTree fixture(tree, QStringLiteral("x"));
+    auto &[model, nodes, proxy, tester] = fixture;
     ModelSignalRecorder recorder(&proxy);
     QFETCH(int, row);
     QFETCH(int, destination);
@@ -300,12 +310,8 @@ void tst_TreeFilterModel::movesBetweenVisibilities()
 
 void tst_TreeFilterModel::newFilterKeepsRowsThatStay()
 {
-    TreeModel model;
-    TreeBuilder::build(model.rootNode(), QStringLiteral("ab(a1 b1 ab2) c(b2) d"));
-    TreeFilterModel proxy;
-    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    proxy.setSourceModel(&model);
-    proxy.setFilterText(QStringLiteral("a"));
+    FilteredTree fixture(QStringLiteral("ab(a1 b1 ab2) c(b2) d"), QStringLiteral("a"));
+    auto &[model, nodes, proxy, tester] = fixture;
     QCOMPARE(describeFilter(proxy), QStringLiteral("ab*(a1* ab2*)"));
     const QPersistentModelIndex ab2 = proxy.index(1, 0, proxy.index(0, 0));
     ModelSignalRecorder recorder(&proxy);
@@ -475,12 +481,8 @@ void tst_TreeFilterModel::sorts()
     QFETCH(QString, tree);
     QFETCH(QString, text);
     QFETCH(int, order);
-    TreeModel model;
-    TreeBuilder::build(model.rootNode(), tree);
-    TreeFilterModel proxy;
-    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    proxy.setSourceModel(&model);
-    proxy.setFilterText(text);
+    FilteredTree fixture(tree, text);
+    auto &[model, nodes, proxy, tester] = fixture;
     const QString unsorted = describeFilter(proxy);
     QSignalSpy sortChanges(&proxy, &TreeFilterModel::sortChanged);
     proxy.sort(0, Qt::SortOrder(order));
@@ -539,12 +541,8 @@ void tst_TreeFilterModel::sortValues()
 // what a view hears; persistent indexes stay on their rows.
 void tst_TreeFilterModel::liveSort()
 {
-    TreeModel model;
-    auto nodes = TreeBuilder::build(model.rootNode(), QStringLiteral("B(x3 x1 y) A(x2 x9)"));
-    TreeFilterModel proxy;
-    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    proxy.setSourceModel(&model);
-    proxy.setFilterText(QStringLiteral("x"));
+    FilteredTree fixture(QStringLiteral("B(x3 x1 y) A(x2 x9)"), QStringLiteral("x"));
+    auto &[model, nodes, proxy, tester] = fixture;
     proxy.sort(0);
     QCOMPARE(describeFilter(proxy), QStringLiteral("A(x2* x9*) B(x1* x3*)"));
     ModelSignalRecorder recorder(&proxy);
@@ -637,13 +635,8 @@ void tst_TreeFilterModel::sortedMoves()
     QFETCH(int, row);
     QFETCH(int, count);
     QFETCH(int, destination);
-    TreeModel model;
-    auto nodes = TreeBuilder::build(model.rootNode(), tree);
-    nodes.insert(QString(), model.rootNode());
-    TreeFilterModel proxy;
-    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    proxy.setSourceModel(&model);
-    proxy.setFilterText(QStringLiteral("x"));
+    FilteredTree fixture(tree, QStringLiteral("x"));
+    auto &[model, nodes, proxy, tester] = fixture;
     proxy.sort(0);
     ModelSignalRecorder recorder(&proxy);
     QVERIFY(nodes[from]->moveNodes(row, count, nodes[to], destination));
